@@ -1,0 +1,100 @@
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "platform/qt_message_hub.h"
+
+namespace {
+
+class RecordingTarget : public CMessageTarget {
+public:
+    int64_t OnKpaMessage(const KpaMessage& msg) override
+    {
+        EXPECT_TRUE(IsGuiThread());
+        seen.push_back(msg.message);
+        texts.push_back(msg.text);
+        return msg.wParam * 2;
+    }
+    std::vector<uint32_t> seen;
+    std::vector<std::string> texts;
+};
+
+void PumpUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+}  // namespace
+
+TEST(MessageHub, SendOnGuiThreadIsADirectCall)
+{
+    RecordingTarget target;
+    EXPECT_EQ(SendKpaMessage(&target, WM_KPA_MAIN_COMMAND, 21), 42);
+    ASSERT_EQ(target.seen.size(), 1u);
+    EXPECT_EQ(target.seen[0], WM_KPA_MAIN_COMMAND);
+}
+
+TEST(MessageHub, PostOwnsItsTextAndArrivesLater)
+{
+    RecordingTarget target;
+    {
+        KpaMessage m;
+        m.message = WM_KPA_READBACK_PROGRESS;
+        m.text = std::string("pending 3");
+        PostKpaMessage(&target, std::move(m));
+    }
+    EXPECT_TRUE(target.seen.empty());
+    PumpUntil([&] { return !target.seen.empty(); });
+    ASSERT_EQ(target.texts.size(), 1u);
+    EXPECT_EQ(target.texts[0], "pending 3");
+}
+
+TEST(MessageHub, WorkerSendBlocksUntilHandledAndKeepsOrderWithPosts)
+{
+    RecordingTarget target;
+    std::atomic<int64_t> result{-1};
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        PostKpaMessage(&target, WM_KPA_MAIN_COMMAND, KPA_CMD_TWO_CHIP_LAYOUT, 1);
+        result = SendKpaMessage(&target, WM_KPA_REGISTER_LOG, 5);
+        PostKpaMessage(&target, WM_KPA_READBACK_END);
+        RunOnGuiThread([&] { target.seen.push_back(0xFFFF); });
+        finished = true;
+    });
+    // The worker cannot get past its send while the GUI thread handles nothing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(finished.load());
+    EXPECT_EQ(result.load(), -1);
+    PumpUntil([&] { return finished.load() && target.seen.size() == 4; });
+    worker.join();
+    EXPECT_EQ(result.load(), 10);
+    ASSERT_EQ(target.seen.size(), 4u);
+    EXPECT_EQ(target.seen[0], WM_KPA_MAIN_COMMAND);
+    EXPECT_EQ(target.seen[1], WM_KPA_REGISTER_LOG);
+    EXPECT_EQ(target.seen[2], WM_KPA_READBACK_END);
+    EXPECT_EQ(target.seen[3], 0xFFFFu);
+}
+
+TEST(MessageHub, SenderIsReleasedWhenTheTargetGoesAwayUnhandled)
+{
+    auto* target = new RecordingTarget;
+    std::atomic<int64_t> result{-1};
+    std::thread worker([&] { result = SendKpaMessage(target, WM_KPA_REGISTER_LOG, 7); });
+    // Once the message is queued, destroy the target without handling it.
+    while (target->QueuedCount() == 0)
+        std::this_thread::yield();
+    delete target;
+    worker.join();
+    EXPECT_EQ(result.load(), 0);
+}
