@@ -21,4 +21,12 @@ for kind in "${kinds[@]}"; do
   runner=()
   [ "$kind" = "thread" ] && runner=(setarch "$(uname -m)" -R)
   (cd "$dir" && "${runner[@]}" ctest --output-on-failure -j "$jobs")
+  # The port must reopen for a normal user too (an exclusive tty left behind would
+  # refuse it); CI runs as root, so this one runs again as nobody.
+  if [ "$kind" = "normal" ] && [ "$(id -u)" -eq 0 ] && [ -x "$dir/tests/test_link" ]; then
+    echo "== reopen as an unprivileged user"
+    (cd /tmp && setpriv --reuid=nobody --regid=nogroup --clear-groups \
+      env QT_QPA_PLATFORM=offscreen HOME=/tmp XDG_CONFIG_HOME=/tmp/kpa-nobody-config \
+      "$dir/tests/test_link" --gtest_filter='SerialPortReopen.*')
+  fi
 done
