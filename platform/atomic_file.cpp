@@ -1,0 +1,190 @@
+#include "platform/atomic_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/user_notify.h"
+
+namespace {
+
+std::mutex g_hookMutex;
+AtomicWriteFaultHook g_faultHook;
+std::atomic<unsigned> g_temporaryCounter{0};
+
+std::string ErrorText(int error)
+{
+    char buffer[256];
+    // The GNU strerror_r returns the text, which need not be in buffer.
+    const char* text = strerror_r(error, buffer, sizeof buffer);
+    return text ? text : "unknown error";
+}
+
+// Runs the fault hook for step; returns the injected errno or 0.
+int InjectedFault(AtomicWriteStep step, const std::string& path)
+{
+    AtomicWriteFaultHook hook;
+    {
+        std::lock_guard<std::mutex> lock(g_hookMutex);
+        hook = g_faultHook;
+    }
+    return hook ? hook(step, path) : 0;
+}
+
+// Performs one system call unless a fault is injected; on failure sets errno.
+template <class Call>
+bool Step(AtomicWriteStep step, const std::string& path, Call call)
+{
+    if (int injected = InjectedFault(step, path)) {
+        errno = injected;
+        return false;
+    }
+    return call();
+}
+
+std::string FolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+void SetAtomicWriteFaultHook(AtomicWriteFaultHook hook)
+{
+    std::lock_guard<std::mutex> lock(g_hookMutex);
+    g_faultHook = std::move(hook);
+}
+
+FileWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes)
+{
+    if (path.empty())
+        return FileWriteResult::Failure("no file name");
+    const std::string folder = FolderOf(path);
+
+    struct stat existing{};
+    bool keepMode = stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+
+    std::string temporary;
+    int fd = -1;
+    if (!Step(AtomicWriteStep::CreateTemporary, path, [&] {
+            for (int attempt = 0; attempt < 100; ++attempt) {
+                temporary = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(g_temporaryCounter++);
+                fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                if (fd >= 0 || errno != EEXIST)
+                    break;
+            }
+            return fd >= 0;
+        }))
+        return FileWriteResult::Failure("cannot create a temporary file in " + folder + ": " + ErrorText(errno));
+
+    auto fail = [&](const std::string& what) {
+        FileWriteResult result = FileWriteResult::Failure(what + ": " + ErrorText(errno));
+        if (fd >= 0)
+            close(fd);
+        unlink(temporary.c_str());
+        return result;
+    };
+
+    if (keepMode)
+        fchmod(fd, existing.st_mode & 07777);
+    if (!Step(AtomicWriteStep::Write, path, [&] { return WriteAll(fd, bytes); }))
+        return fail("cannot write");
+    if (!Step(AtomicWriteStep::Sync, path, [&] { return fsync(fd) == 0; }))
+        return fail("cannot flush to disk");
+    // The descriptor is gone after close() whatever it returns, injected or not.
+    int closeError = InjectedFault(AtomicWriteStep::Close, path);
+    if (close(fd) != 0 && closeError == 0)
+        closeError = errno;
+    fd = -1;
+    if (closeError != 0) {
+        errno = closeError;
+        return fail("cannot close");
+    }
+    if (!Step(AtomicWriteStep::Rename, path, [&] { return rename(temporary.c_str(), path.c_str()) == 0; }))
+        return fail("cannot replace the file");
+
+    // The new contents are in place now; a folder that cannot be flushed means they
+    // might not survive a crash, which the caller should still hear about.
+    bool folderSynced = Step(AtomicWriteStep::SyncFolder, path, [&] {
+        int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0)
+            return false;
+        bool ok = fsync(dir) == 0 || errno == EINVAL;
+        int saved = errno;
+        close(dir);
+        errno = saved;
+        return ok;
+    });
+    if (!folderSynced)
+        return FileWriteResult::Failure("the file was written but its folder " + folder
+                                        + " could not be flushed to disk: " + ErrorText(errno));
+    return FileWriteResult::Success();
+}
+
+FileWriteResult ReadWholeFile(const std::string& path, std::string& bytes, bool* missing)
+{
+    bytes.clear();
+    if (missing)
+        *missing = false;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
+            if (missing)
+                *missing = true;
+            return FileWriteResult::Failure("not found");
+        }
+        return FileWriteResult::Failure(ErrorText(error));
+    }
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int error = errno;
+            close(fd);
+            bytes.clear();
+            return FileWriteResult::Failure(ErrorText(error));
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    close(fd);
+    return FileWriteResult::Success();
+}
+
+bool ReportSaveResult(const std::string& path, const FileWriteResult& result)
+{
+    if (!result.ok)
+        NotifyUser("Save Failed: " + path + "\r\n" + result.reason);
+    return result.ok;
+}

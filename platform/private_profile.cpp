@@ -1,0 +1,407 @@
+#include "platform/private_profile.h"
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "platform/c_format.h"
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    a = Trim(a);
+    b = Trim(b);
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (AsciiLower(a[i]) != AsciiLower(b[i]))
+            return false;
+    return true;
+}
+
+// Length of the valid UTF-8 sequence at text[i], or 0.
+size_t Utf8SequenceLength(std::string_view text, size_t i)
+{
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char lead = byte(i);
+    if (lead < 0x80)
+        return 1;
+    size_t length;
+    unsigned min;
+    unsigned codePoint;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, min = 0x80, codePoint = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, min = 0x800, codePoint = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, min = 0x10000, codePoint = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size())
+        return 0;
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+        codePoint = (codePoint << 6) | (byte(i + k) & 0x3F);
+    }
+    if (codePoint < min || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+bool IsValidUtf8(std::string_view text)
+{
+    for (size_t i = 0; i < text.size();) {
+        size_t length = Utf8SequenceLength(text, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+void AppendUtf8(std::string& out, unsigned codePoint)
+{
+    if (codePoint < 0x80) {
+        out += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
+
+// Windows-1252 to UTF-8. The five bytes that code page leaves undefined map to the C1
+// controls of the same value, as Windows itself converts them.
+std::string FromWindows1252(std::string_view text)
+{
+    static const unsigned short kHigh[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    for (char c : text) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 && byte < 0xA0)
+            AppendUtf8(out, kHigh[byte - 0x80]);
+        else
+            AppendUtf8(out, byte);
+    }
+    return out;
+}
+
+// At most maxChars code points of a UTF-8 text.
+std::string Truncated(std::string_view text, size_t bufferSize)
+{
+    if (bufferSize == 0)
+        return {};
+    size_t maxChars = bufferSize - 1;
+    size_t i = 0;
+    for (size_t count = 0; i < text.size() && count < maxChars; ++count) {
+        size_t length = Utf8SequenceLength(text, i);
+        i += length == 0 ? 1 : length;
+    }
+    return std::string(text.substr(0, i));
+}
+
+std::string WithoutLineBreaks(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return out;
+}
+
+// What one line of an INI file is.
+struct ParsedLine {
+    enum class Kind { Other, Section, Key } kind = Kind::Other;
+    std::string_view name;  // section or key name, trimmed
+    std::string_view value; // key value, trimmed and unquoted
+};
+
+ParsedLine ParseLine(std::string_view line)
+{
+    ParsedLine parsed;
+    std::string_view text = Trim(line);
+    if (text.empty() || text.front() == ';')
+        return parsed;
+    if (text.front() == '[') {
+        std::string_view inner = text.substr(1);
+        size_t close = inner.find(']');
+        parsed.kind = ParsedLine::Kind::Section;
+        parsed.name = Trim(close == std::string_view::npos ? inner : inner.substr(0, close));
+        return parsed;
+    }
+    size_t equals = text.find('=');
+    if (equals == std::string_view::npos)
+        return parsed;
+    parsed.kind = ParsedLine::Kind::Key;
+    parsed.name = Trim(text.substr(0, equals));
+    std::string_view value = Trim(text.substr(equals + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    parsed.value = value;
+    return parsed;
+}
+
+// An INI file as its lines (UTF-8, without line ends).
+class CIniDocument {
+public:
+    CIniDocument() = default;
+
+    explicit CIniDocument(std::string_view bytes)
+    {
+        if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+            bytes.remove_prefix(3);
+        std::string decoded = IsValidUtf8(bytes) ? std::string(bytes) : FromWindows1252(bytes);
+        std::string_view text = decoded;
+        size_t start = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '\r' && text[i] != '\n')
+                continue;
+            m_lines.emplace_back(text.substr(start, i - start));
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+        if (start < text.size())
+            m_lines.emplace_back(text.substr(start));
+    }
+
+    std::optional<std::string> Find(std::string_view section, std::string_view key) const
+    {
+        bool inSection = false;
+        for (const std::string& line : m_lines) {
+            ParsedLine parsed = ParseLine(line);
+            if (parsed.kind == ParsedLine::Kind::Section) {
+                if (inSection)
+                    return std::nullopt; // only the first matching section counts
+                inSection = SameName(parsed.name, section);
+            } else if (inSection && parsed.kind == ParsedLine::Kind::Key && SameName(parsed.name, key)) {
+                return std::string(parsed.value);
+            }
+        }
+        return std::nullopt;
+    }
+
+    void Set(std::string_view section, std::string_view key, std::string_view value)
+    {
+        std::string_view kept = value;
+        while (!kept.empty() && IsBlank(kept.front()))
+            kept.remove_prefix(1);
+        std::string cleanValue = WithoutLineBreaks(kept);
+
+        size_t header = m_lines.size();
+        for (size_t i = 0; i < m_lines.size(); ++i) {
+            ParsedLine parsed = ParseLine(m_lines[i]);
+            if (parsed.kind == ParsedLine::Kind::Section && SameName(parsed.name, section)) {
+                header = i;
+                break;
+            }
+        }
+        if (header == m_lines.size()) {
+            m_lines.push_back("[" + WithoutLineBreaks(section) + "]");
+            m_lines.push_back(WithoutLineBreaks(key) + "=" + cleanValue);
+            return;
+        }
+        size_t insertAfter = header;
+        for (size_t i = header + 1; i < m_lines.size(); ++i) {
+            ParsedLine parsed = ParseLine(m_lines[i]);
+            if (parsed.kind == ParsedLine::Kind::Section)
+                break;
+            if (parsed.kind != ParsedLine::Kind::Key)
+                continue;
+            if (SameName(parsed.name, key)) {
+                m_lines[i] = std::string(parsed.name) + "=" + cleanValue;
+                return;
+            }
+            insertAfter = i;
+        }
+        m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(insertAfter + 1),
+                       WithoutLineBreaks(key) + "=" + cleanValue);
+    }
+
+    std::string Serialize() const
+    {
+        std::string out;
+        for (const std::string& line : m_lines) {
+            out += line;
+            out += "\r\n";
+        }
+        return out;
+    }
+
+private:
+    std::vector<std::string> m_lines;
+};
+
+struct OpenBatch {
+    CIniDocument document;
+};
+
+// Serialises every file operation of this module and guards the open batches.
+std::mutex g_profileMutex;
+std::map<std::string, OpenBatch> g_batches;
+
+// Batches are found by the absolute, normalised path, so "./a.ini" and "a.ini" meet.
+std::string BatchKey(const std::string& path)
+{
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error)
+        return path;
+    return absolute.lexically_normal().string();
+}
+
+// Loads the file into document; a missing file is an empty document.
+FileWriteResult LoadDocument(const std::string& path, CIniDocument& document)
+{
+    std::string bytes;
+    bool missing = false;
+    FileWriteResult result = ReadWholeFile(path, bytes, &missing);
+    if (!result.ok && !missing)
+        return FileWriteResult::Failure("cannot read " + path + ": " + result.reason);
+    document = CIniDocument(bytes);
+    return FileWriteResult::Success();
+}
+
+std::string DefaultValue(std::string_view defaultValue)
+{
+    while (!defaultValue.empty() && IsBlank(defaultValue.back()))
+        defaultValue.remove_suffix(1);
+    return std::string(defaultValue);
+}
+
+// The value or nothing, from the open batch on path or from the file.
+std::optional<std::string> FindValue(std::string_view section, std::string_view key, const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(g_profileMutex);
+    auto batch = g_batches.find(BatchKey(path));
+    if (batch != g_batches.end())
+        return batch->second.document.Find(section, key);
+    CIniDocument document;
+    LoadDocument(path, document);
+    return document.Find(section, key);
+}
+
+} // namespace
+
+std::string GetProfileStringFromText(std::string_view fileBytes, std::string_view section, std::string_view key,
+                                     std::string_view defaultValue, size_t bufferSize)
+{
+    std::optional<std::string> value = CIniDocument(fileBytes).Find(section, key);
+    return Truncated(value ? *value : DefaultValue(defaultValue), bufferSize);
+}
+
+std::string SetProfileStringInText(std::string_view fileBytes, std::string_view section, std::string_view key,
+                                   std::string_view value)
+{
+    CIniDocument document(fileBytes);
+    document.Set(section, key, value);
+    return document.Serialize();
+}
+
+std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                                    const std::string& path, size_t bufferSize)
+{
+    std::optional<std::string> value = FindValue(section, key, path);
+    return Truncated(value ? *value : DefaultValue(defaultValue), bufferSize);
+}
+
+int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue, const std::string& path)
+{
+    std::optional<std::string> value = FindValue(section, key, path);
+    if (!value || value->empty())
+        return defaultValue;
+    return ParseDecimalInt(Truncated(*value, kProfileBufferSize));
+}
+
+bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
+                               const std::string& path, std::string* reason)
+{
+    std::lock_guard<std::mutex> lock(g_profileMutex);
+    auto batch = g_batches.find(BatchKey(path));
+    if (batch != g_batches.end()) {
+        batch->second.document.Set(section, key, value);
+        return true;
+    }
+    CIniDocument document;
+    FileWriteResult result = LoadDocument(path, document);
+    if (result.ok) {
+        document.Set(section, key, value);
+        result = WriteFileAtomically(path, document.Serialize());
+    }
+    if (!result.ok && reason)
+        *reason = result.reason;
+    return result.ok;
+}
+
+CPrivateProfileBatch::CPrivateProfileBatch(const std::string& path, Start start)
+    : m_path(path), m_key(BatchKey(path))
+{
+    std::lock_guard<std::mutex> lock(g_profileMutex);
+    if (g_batches.count(m_key) != 0) {
+        m_startError = "another save of " + path + " is in progress";
+        return;
+    }
+    OpenBatch batch;
+    if (start == Start::FromFile) {
+        FileWriteResult loaded = LoadDocument(path, batch.document);
+        if (!loaded.ok)
+            m_startError = loaded.reason;
+    }
+    g_batches.emplace(m_key, std::move(batch));
+    m_owner = true;
+}
+
+CPrivateProfileBatch::~CPrivateProfileBatch()
+{
+    if (!m_owner)
+        return;
+    std::lock_guard<std::mutex> lock(g_profileMutex);
+    g_batches.erase(m_key);
+}
+
+FileWriteResult CPrivateProfileBatch::Commit()
+{
+    if (!m_owner)
+        return FileWriteResult::Failure(m_startError.empty() ? "the save of " + m_path + " has already ended"
+                                                             : m_startError);
+    std::lock_guard<std::mutex> lock(g_profileMutex);
+    m_owner = false;
+    auto batch = g_batches.find(m_key);
+    std::string bytes = batch->second.document.Serialize();
+    g_batches.erase(batch);
+    if (!m_startError.empty())
+        return FileWriteResult::Failure(m_startError);
+    return WriteFileAtomically(m_path, bytes);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/atomic_file.h"
+
+// INI files read and written one key at a time, the way the Windows private-profile
+// functions do it, so that files of the Windows tool and of this one can be swapped.
+//
+// Reading: section and key names match case-insensitively (ASCII) with surrounding
+// blanks ignored; the first matching section and within it the first matching key
+// win; CRLF, LF and CR line ends read alike; a line is split at its first '='; name
+// and value are trimmed, and a value of two or more characters enclosed in matching
+// quotes (" or ') loses them. Lines without '=' and lines starting with ';' are not
+// keys. A UTF-8 BOM is skipped; a file that is not valid UTF-8 is read as
+// Windows-1252. Results are UTF-8.
+//
+// Writing: a missing file is created; a new section goes at the end of the file, a
+// new key after the last key of its section; an existing key is replaced in place
+// and keeps the spelling it has in the file; every other line is kept. The file is
+// written as UTF-8 without BOM with CRLF line ends. Leading blanks of a value are
+// dropped, and a CR or LF in a name or value is written as a blank. Every write
+// replaces the whole file atomically (see WriteFileAtomically).
+//
+// All functions are safe to call from any thread; operations on files are
+// serialised within the process.
+
+// The buffer every caller of the program reads values into.
+constexpr size_t kProfileBufferSize = 5000;
+
+// The value of key in section, or defaultValue with its trailing blanks cut when the
+// file, section or key is missing. Holds at most bufferSize - 1 characters.
+std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                                    const std::string& path, size_t bufferSize = kProfileBufferSize);
+
+// The value read with the decimal rule of ParseDecimalInt, or defaultValue when the
+// key is missing or its value empty.
+int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue, const std::string& path);
+
+// Sets one key. Outside a batch the file is read, changed and written back; inside a
+// batch on the same file only the batch's copy changes. Returns false when the file
+// could not be read or written, with the reason in *reason when given.
+bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
+                               const std::string& path, std::string* reason = nullptr);
+
+// The same two operations on the bytes of a file in memory (the readers of other
+// formats and the tests use them). SetProfileStringInText returns the new file bytes.
+std::string GetProfileStringFromText(std::string_view fileBytes, std::string_view section, std::string_view key,
+                                     std::string_view defaultValue, size_t bufferSize = kProfileBufferSize);
+std::string SetProfileStringInText(std::string_view fileBytes, std::string_view section, std::string_view key,
+                                   std::string_view value);
+
+// A scope in which every private-profile read and write of one file, from any thread,
+// works on a copy in memory; Commit() writes the copy once, atomically. A writer that
+// builds a whole file starts from an empty copy, so that no key of an old file
+// survives and the old file stays untouched until the new one is complete. A batch
+// that ends without Commit() writes nothing.
+class CPrivateProfileBatch {
+public:
+    enum class Start { FromFile, FromEmpty };
+
+    CPrivateProfileBatch(const std::string& path, Start start);
+    ~CPrivateProfileBatch();
+    CPrivateProfileBatch(const CPrivateProfileBatch&) = delete;
+    CPrivateProfileBatch& operator=(const CPrivateProfileBatch&) = delete;
+
+    // Writes the file and ends the batch. Fails without writing when the existing
+    // file could not be read at the start, when another batch already held the file,
+    // or when the batch was committed before.
+    FileWriteResult Commit();
+
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+    std::string m_key;
+    std::string m_startError;
+    bool m_owner = false;
+};
