@@ -47,8 +47,8 @@ std::vector<FileFilterEntry> ParseFileFilter(std::string_view filter)
     std::vector<FileFilterEntry> entries;
     const std::vector<std::string_view> parts = Split(filter, '|');
     for (size_t i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].empty() && parts[i + 1].empty())
-            break;  // "||" ends the list, as the Windows dialog reads it
+        if (parts[i].empty())
+            break;  // an empty description ("||") ends the list, as on Windows
         FileFilterEntry entry;
         entry.description = std::string(parts[i]);
         for (std::string_view pattern : Split(parts[i + 1], ';')) {

@@ -11,7 +11,8 @@ struct FileFilterEntry {
 };
 
 // Splits the Windows file-dialog filter text ("txt File(*.txt)|*.txt|All File(*.*)|*.*|")
-// into its description / pattern pairs. Patterns within a pair are separated by ';'
+// into its description / pattern pairs; an empty description ends the list.
+// Patterns within a pair are separated by ';'
 // and lose surrounding blanks. A trailing description without its pattern is
 // dropped, as the Windows dialog drops it.
 std::vector<FileFilterEntry> ParseFileFilter(std::string_view filter);
