@@ -1,0 +1,348 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/atomic_file.h"
+#include "platform/private_profile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "kpa-ini-XXXXXX").string();
+        m_path = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(m_path, ignored);
+    }
+    std::string File(const std::string& name) const { return m_path + "/" + name; }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+struct Write {
+    const char* section;
+    const char* key;
+    const char* value;
+};
+
+struct WriteCase {
+    const char* name;
+    std::string before;
+    std::vector<Write> writes;
+    std::string after;
+};
+
+const std::vector<WriteCase>& WriteCases()
+{
+    static const std::vector<WriteCase> kCases = {
+        {"new file, two sections", "",
+         {{"App1", "key1", "string1"}, {"App1", "key2", "string2"}, {"App2", "key4", "string4"}},
+         "[App1]\r\nkey1=string1\r\nkey2=string2\r\n[App2]\r\nkey4=string4\r\n"},
+        {"key written later lands inside its middle section", "",
+         {{"Input", "a", "1"}, {"DRC", "b", "2"}, {"Volume", "c", "3"}, {"DRC", "Frequency", "500"}},
+         "[Input]\r\na=1\r\n[DRC]\r\nb=2\r\nFrequency=500\r\n[Volume]\r\nc=3\r\n"},
+        {"new key goes after the last key, before blank and comment lines",
+         "[A]\r\na=1\r\n[DRC]\r\nx=1\r\n\r\n; next\r\n[B]\r\nb=2\r\n", {{"DRC", "y", "2"}},
+         "[A]\r\na=1\r\n[DRC]\r\nx=1\r\ny=2\r\n\r\n; next\r\n[B]\r\nb=2\r\n"},
+        {"existing key replaced in place with the file's spelling", "[Sec]\r\nFirst=1\r\n  KeY = old\r\nLast=3\r\n",
+         {{"sec", "key", "new"}}, "[Sec]\r\nFirst=1\r\nKeY=new\r\nLast=3\r\n"},
+        {"comments, blank lines and unknown keys kept; LF file gets CRLF", "; top\n\n[S]\n; note\nu=1\n",
+         {{"S", "k", "v"}}, "; top\r\n\r\n[S]\r\n; note\r\nu=1\r\nk=v\r\n"},
+        {"section without keys takes the key right after its header", "[S]\r\n; c\r\n[T]\r\n", {{"S", "k", "1"}},
+         "[S]\r\nk=1\r\n; c\r\n[T]\r\n"},
+        {"file without a final line end", "[S]\r\na=1", {{"T", "b", "2"}}, "[S]\r\na=1\r\n[T]\r\nb=2\r\n"},
+        {"leading blanks dropped, line breaks become blanks", "", {{"S", "k", " \t a\r\nb\rc "}},
+         "[S]\r\nk=a  b c \r\n"},
+        {"BOM dropped on rewrite", "\xEF\xBB\xBF[S]\r\na=1\r\n", {{"S", "a", "2"}}, "[S]\r\na=2\r\n"},
+        {"Windows-1252 file rewritten as UTF-8", "[S]\r\nname=Caf\xE9\r\n", {{"S", "k", "1"}},
+         "[S]\r\nname=Caf\xC3\xA9\r\nk=1\r\n"},
+        {"empty value", "", {{"S", "k", ""}}, "[S]\r\nk=\r\n"},
+    };
+    return kCases;
+}
+
+TEST(PrivateProfileWrite, CasesInMemory)
+{
+    for (const WriteCase& c : WriteCases()) {
+        std::string bytes = c.before;
+        for (const Write& w : c.writes)
+            bytes = SetProfileStringInText(bytes, w.section, w.key, w.value);
+        EXPECT_EQ(bytes, c.after) << c.name;
+    }
+}
+
+TEST(PrivateProfileWrite, CasesOnDisk)
+{
+    TempFolder folder;
+    int index = 0;
+    for (const WriteCase& c : WriteCases()) {
+        std::string path = folder.File("case" + std::to_string(index++) + ".ini");
+        if (!c.before.empty())
+            WriteBytes(path, c.before);
+        for (const Write& w : c.writes) {
+            std::string reason;
+            EXPECT_TRUE(WritePrivateProfileString(w.section, w.key, w.value, path, &reason)) << c.name << reason;
+        }
+        EXPECT_EQ(ReadBytes(path), c.after) << c.name;
+    }
+}
+
+struct ReadCase {
+    const char* name;
+    std::string file;
+    const char* section;
+    const char* key;
+    const char* defaultValue;
+    size_t bufferSize;
+    std::string expected;
+};
+
+TEST(PrivateProfileRead, Cases)
+{
+    const std::string kFirstWins = "[S]\r\nk=1\r\nK=2\r\n[s]\r\nk=3\r\nj=4\r\n";
+    const std::vector<ReadCase> kCases = {
+        {"case and blanks folded", "[ drc ]\r\n  Key  =  value  \r\n", "DRC", "KEY", "d", 5000, "value"},
+        {"caller's blanks folded too", "[drc]\r\nkey=v\r\n", " DRC ", "\tkey ", "d", 5000, "v"},
+        {"double quotes", "[S]\r\nk=\"  quoted \"\r\n", "S", "k", "d", 5000, "  quoted "},
+        {"single quotes", "[S]\r\nk='x'\r\n", "S", "k", "d", 5000, "x"},
+        {"one quote is kept", "[S]\r\nk=\"\r\n", "S", "k", "d", 5000, "\""},
+        {"mismatched quotes are kept", "[S]\r\nk=\"x'\r\n", "S", "k", "d", 5000, "\"x'"},
+        {"empty quotes", "[S]\r\nk=\"\"\r\n", "S", "k", "d", 5000, ""},
+        {"first key wins", kFirstWins, "S", "k", "d", 5000, "1"},
+        {"only the first matching section is read", kFirstWins, "S", "j", "d", 5000, "d"},
+        {"CR-only file", "[S]\rk=cr\r[T]\rk=t\r", "T", "k", "d", 5000, "t"},
+        {"LF file", "[S]\nk=lf\n", "S", "k", "d", 5000, "lf"},
+        {"split at the first '='", "[S]\r\nk=a=b\r\n", "S", "k", "d", 5000, "a=b"},
+        {"a line without '=' is not a key", "[S]\r\nk\r\nk=2\r\n", "S", "k", "d", 5000, "2"},
+        {"a ';' line is a comment", "[S]\r\n;k=1\r\nk=2\r\n", "S", "k", "d", 5000, "2"},
+        {"keys before any section belong to none", "k=0\r\n[S]\r\nk=1\r\n", "S", "k", "d", 5000, "1"},
+        {"present but empty value", "[S]\r\nk=\r\n", "S", "k", "d", 5000, ""},
+        {"missing key gives default without trailing blanks", "[S]\r\nk=1\r\n", "S", "x", " def \t ", 5000, " def"},
+        {"missing section", "[S]\r\nk=1\r\n", "T", "k", "0", 5000, "0"},
+        {"empty file", "", "S", "k", "none", 5000, "none"},
+        {"value cut at n-1 characters", "[S]\r\nk=0123456789\r\n", "S", "k", "d", 5, "0123"},
+        {"default cut at n-1 characters", "", "S", "k", "abcdef", 4, "abc"},
+        {"buffer of one holds nothing", "[S]\r\nk=abc\r\n", "S", "k", "d", 1, ""},
+        {"cut counts characters, not bytes", "[S]\r\nk=\xC3\xA9\xC3\xA9\xC3\xA9\r\n", "S", "k", "d", 3,
+         "\xC3\xA9\xC3\xA9"},
+        {"BOM skipped", "\xEF\xBB\xBF[S]\r\nk=1\r\n", "S", "k", "d", 5000, "1"},
+        {"UTF-8 kept", "[S]\r\nk=\xE2\x82\xAC 5\r\n", "S", "k", "d", 5000, "\xE2\x82\xAC 5"},
+        {"Windows-1252 converted", "[S]\r\nk=\x80 5 Caf\xE9\r\n", "S", "k", "d", 5000, "\xE2\x82\xAC 5 Caf\xC3\xA9"},
+        {"section header without ']'", "[S\r\nk=1\r\n", "S", "k", "d", 5000, "1"},
+        {"the key of the next section is not ours", "[S]\r\n[T]\r\nk=1\r\n", "S", "k", "d", 5000, "d"},
+    };
+    for (const ReadCase& c : kCases)
+        EXPECT_EQ(GetProfileStringFromText(c.file, c.section, c.key, c.defaultValue, c.bufferSize), c.expected)
+            << c.name;
+}
+
+TEST(PrivateProfileRead, FileReadsLikeText)
+{
+    TempFolder folder;
+    std::string path = folder.File("status.txt");
+    EXPECT_EQ(GetPrivateProfileString("Information", "2ChipMode", "0 ", path), "0") << "missing file";
+    WriteBytes(path, "[Information]\r\n2ChipMode=1\r\nNumberOfSection=07\r\nName=x\r\n");
+    EXPECT_EQ(GetPrivateProfileString("information", "2chipmode", "0", path), "1");
+    EXPECT_EQ(GetPrivateProfileString("Information", "Name", "", path, 1), "");
+}
+
+TEST(PrivateProfileRead, IntegerValues)
+{
+    TempFolder folder;
+    std::string path = folder.File("int.ini");
+    WriteBytes(path, "[S]\r\ndec=07\r\nneg= -12\r\ntext=12ab\r\nnone=abc\r\nempty=\r\nhex=0x10\r\n");
+    struct Case {
+        const char* key;
+        int expected;
+    };
+    const Case kCases[] = {{"dec", 7}, {"neg", -12}, {"text", 12}, {"none", 0},
+                           {"empty", 99}, {"hex", 0}, {"missing", 99}};
+    for (const Case& c : kCases)
+        EXPECT_EQ(GetPrivateProfileInt("S", c.key, 99, path), c.expected) << c.key;
+}
+
+TEST(PrivateProfileWrite, MissingFolderFailsWithReason)
+{
+    TempFolder folder;
+    std::string path = folder.File("no/such/folder/x.ini");
+    std::string reason;
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", path, &reason));
+    EXPECT_NE(reason.find("No such file or directory"), std::string::npos) << reason;
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(PrivateProfileWrite, UnreadableFileIsNotOverwritten)
+{
+    // A folder where the file should be: it cannot be read as a file, so nothing may
+    // be written over it.
+    TempFolder folder;
+    std::string path = folder.File("dir.ini");
+    fs::create_directory(path);
+    std::string reason;
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", path, &reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_TRUE(fs::is_directory(path));
+}
+
+TEST(PrivateProfileWrite, ConcurrentWritersLoseNoKey)
+{
+    TempFolder folder;
+    std::string path = folder.File("shared.ini");
+    constexpr int kKeys = 40;
+    auto writer = [&](const char* section) {
+        for (int i = 0; i < kKeys; ++i)
+            WritePrivateProfileString(section, "k" + std::to_string(i), std::to_string(i), path);
+    };
+    std::thread a(writer, "A");
+    std::thread b(writer, "B");
+    a.join();
+    b.join();
+    for (int i = 0; i < kKeys; ++i) {
+        EXPECT_EQ(GetPrivateProfileString("A", "k" + std::to_string(i), "-", path), std::to_string(i));
+        EXPECT_EQ(GetPrivateProfileString("B", "k" + std::to_string(i), "-", path), std::to_string(i));
+    }
+}
+
+class ProfileBatch : public ::testing::Test {
+protected:
+    void TearDown() override { SetAtomicWriteFaultHook({}); }
+    TempFolder m_folder;
+};
+
+TEST_F(ProfileBatch, FromEmptyLeavesNoOldKeyAndKeepsOldFileUntilCommit)
+{
+    std::string path = m_folder.File("status.txt");
+    const std::string kOld = "[Information]\r\nOld=1\r\n2ChipMode=1\r\n[Gone]\r\nx=1\r\n";
+    WriteBytes(path, kOld);
+    CPrivateProfileBatch batch(path, CPrivateProfileBatch::Start::FromEmpty);
+    EXPECT_TRUE(WritePrivateProfileString("Information", "2ChipMode", "0", path));
+    EXPECT_TRUE(WritePrivateProfileString("Information", "NumberOfSection", "00", path));
+    EXPECT_TRUE(WritePrivateProfileString("Information", "NumberOfSection", "07", path));
+    EXPECT_EQ(GetPrivateProfileString("Information", "Old", "none", path), "none");
+    EXPECT_EQ(GetPrivateProfileString("Information", "NumberOfSection", "", path), "07");
+    EXPECT_EQ(ReadBytes(path), kOld) << "the old file stays until the new one is complete";
+    FileWriteResult result = batch.Commit();
+    EXPECT_TRUE(result.ok) << result.reason;
+    EXPECT_EQ(ReadBytes(path), "[Information]\r\n2ChipMode=0\r\nNumberOfSection=07\r\n");
+}
+
+TEST_F(ProfileBatch, FromFileKeepsKeysAndTouchesTheDiskOnce)
+{
+    std::string path = m_folder.File("keep.ini");
+    WriteBytes(path, "[S]\r\na=1\r\n");
+    int writes = 0;
+    SetAtomicWriteFaultHook([&](AtomicWriteStep step, const std::string&) {
+        if (step == AtomicWriteStep::Write)
+            ++writes;
+        return 0;
+    });
+    CPrivateProfileBatch batch(path, CPrivateProfileBatch::Start::FromFile);
+    for (int i = 0; i < 300; ++i)
+        WritePrivateProfileString("T", "Data" + std::to_string(i), std::to_string(i), path);
+    EXPECT_EQ(writes, 0);
+    ASSERT_TRUE(batch.Commit().ok);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(GetPrivateProfileString("S", "a", "", path), "1");
+    EXPECT_EQ(GetPrivateProfileString("T", "Data299", "", path), "299");
+}
+
+TEST_F(ProfileBatch, FailedCommitKeepsOldFileAndSaysWhy)
+{
+    std::string path = m_folder.File("fail.ini");
+    const std::string kOld = "[S]\r\nold=1\r\n";
+    WriteBytes(path, kOld);
+    SetAtomicWriteFaultHook([](AtomicWriteStep step, const std::string&) {
+        return step == AtomicWriteStep::Rename ? EROFS : 0;
+    });
+    CPrivateProfileBatch batch(path, CPrivateProfileBatch::Start::FromEmpty);
+    WritePrivateProfileString("S", "new", "2", path);
+    FileWriteResult result = batch.Commit();
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.reason.find("Read-only file system"), std::string::npos) << result.reason;
+    EXPECT_EQ(ReadBytes(path), kOld);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator()), 1)
+        << "no temporary file left behind";
+}
+
+TEST_F(ProfileBatch, EndingWithoutCommitWritesNothing)
+{
+    std::string path = m_folder.File("discard.ini");
+    {
+        CPrivateProfileBatch batch(path, CPrivateProfileBatch::Start::FromEmpty);
+        WritePrivateProfileString("S", "k", "v", path);
+    }
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "gone", path), "gone");
+}
+
+TEST_F(ProfileBatch, SecondBatchOnTheSameFileFailsAndFirstStillWorks)
+{
+    std::string path = m_folder.File("twice.ini");
+    CPrivateProfileBatch first(path, CPrivateProfileBatch::Start::FromEmpty);
+    {
+        CPrivateProfileBatch second(m_folder.Path() + "/./twice.ini", CPrivateProfileBatch::Start::FromEmpty);
+        WritePrivateProfileString("S", "k", "v", path);
+        EXPECT_FALSE(second.Commit().ok);
+    }
+    EXPECT_FALSE(fs::exists(path));
+    ASSERT_TRUE(first.Commit().ok);
+    EXPECT_EQ(ReadBytes(path), "[S]\r\nk=v\r\n");
+    EXPECT_FALSE(first.Commit().ok) << "a batch commits once";
+}
+
+TEST_F(ProfileBatch, UnreadableStartFileIsNeverReplaced)
+{
+    std::string path = m_folder.File("dir.ini");
+    fs::create_directory(path);
+    CPrivateProfileBatch batch(path, CPrivateProfileBatch::Start::FromFile);
+    WritePrivateProfileString("S", "k", "v", path);
+    FileWriteResult result = batch.Commit();
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.reason.find(path), std::string::npos) << result.reason;
+    EXPECT_TRUE(fs::is_directory(path));
+}
+
+TEST_F(ProfileBatch, WritesFromAnotherThreadGoToTheBatch)
+{
+    std::string path = m_folder.File("worker.ini");
+    CPrivateProfileBatch batch(path, CPrivateProfileBatch::Start::FromEmpty);
+    std::thread worker([&] {
+        for (int i = 0; i < 50; ++i)
+            WritePrivateProfileString("W", "k" + std::to_string(i), "w", path);
+    });
+    for (int i = 0; i < 50; ++i)
+        WritePrivateProfileString("G", "k" + std::to_string(i), "g", path);
+    worker.join();
+    EXPECT_FALSE(fs::exists(path));
+    ASSERT_TRUE(batch.Commit().ok);
+    EXPECT_EQ(GetPrivateProfileString("W", "k49", "", path), "w");
+    EXPECT_EQ(GetPrivateProfileString("G", "k49", "", path), "g");
+}
+
+} // namespace
