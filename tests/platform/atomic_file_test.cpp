@@ -1,0 +1,156 @@
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "platform/atomic_file.h"
+#include "tests/support/recording_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class AtomicFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "kpa-atomic-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+        m_path = m_folder + "/settings.txt";
+    }
+    void TearDown() override
+    {
+        SetAtomicWriteFaultHook({});
+        std::error_code ignored;
+        fs::remove_all(m_folder, ignored);
+    }
+    size_t FilesInFolder() const
+    {
+        return static_cast<size_t>(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()));
+    }
+
+    std::string m_folder;
+    std::string m_path;
+};
+
+TEST_F(AtomicFile, WritesNewFileAndReplacesOldOne)
+{
+    const std::string kBinary("a\0b\r\n\xFF", 6);
+    ASSERT_TRUE(WriteFileAtomically(m_path, kBinary).ok);
+    EXPECT_EQ(ReadBytes(m_path), kBinary);
+    ASSERT_TRUE(WriteFileAtomically(m_path, "second").ok);
+    EXPECT_EQ(ReadBytes(m_path), "second");
+    ASSERT_TRUE(WriteFileAtomically(m_path, "").ok);
+    EXPECT_TRUE(fs::exists(m_path));
+    EXPECT_EQ(fs::file_size(m_path), 0u);
+    EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+TEST_F(AtomicFile, ExistingFileKeepsItsMode)
+{
+    ASSERT_TRUE(WriteFileAtomically(m_path, "one").ok);
+    ASSERT_EQ(chmod(m_path.c_str(), 0640), 0);
+    ASSERT_TRUE(WriteFileAtomically(m_path, "two").ok);
+    struct stat info{};
+    ASSERT_EQ(stat(m_path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(AtomicFile, FailureAtAnyStepKeepsOldFileAndTellsWhy)
+{
+    struct Case {
+        AtomicWriteStep step;
+        int error;
+        const char* reasonPart;
+    };
+    const Case kCases[] = {
+        {AtomicWriteStep::CreateTemporary, EACCES, "Permission denied"},
+        {AtomicWriteStep::Write, ENOSPC, "No space left on device"},
+        {AtomicWriteStep::Sync, EIO, "Input/output error"},
+        {AtomicWriteStep::Close, EDQUOT, "Disk quota exceeded"},
+        {AtomicWriteStep::Rename, EROFS, "Read-only file system"},
+    };
+    const std::string kOld = "[S]\r\nold=1\r\n";
+    ASSERT_TRUE(WriteFileAtomically(m_path, kOld).ok);
+    for (const Case& c : kCases) {
+        SetAtomicWriteFaultHook([&](AtomicWriteStep step, const std::string& path) {
+            EXPECT_EQ(path, m_path);
+            return step == c.step ? c.error : 0;
+        });
+        FileWriteResult result = WriteFileAtomically(m_path, "new contents");
+        EXPECT_FALSE(result.ok) << c.reasonPart;
+        EXPECT_FALSE(static_cast<bool>(result));
+        EXPECT_NE(result.reason.find(c.reasonPart), std::string::npos) << result.reason;
+        EXPECT_EQ(ReadBytes(m_path), kOld) << c.reasonPart;
+        EXPECT_EQ(FilesInFolder(), 1u) << "temporary file left after " << c.reasonPart;
+    }
+}
+
+TEST_F(AtomicFile, FolderSyncFailureIsReportedAfterTheReplace)
+{
+    SetAtomicWriteFaultHook([](AtomicWriteStep step, const std::string&) {
+        return step == AtomicWriteStep::SyncFolder ? EIO : 0;
+    });
+    FileWriteResult result = WriteFileAtomically(m_path, "new");
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.reason.find("Input/output error"), std::string::npos) << result.reason;
+    EXPECT_EQ(ReadBytes(m_path), "new");
+}
+
+TEST_F(AtomicFile, MissingFolderFails)
+{
+    std::string path = m_folder + "/missing/x.txt";
+    FileWriteResult result = WriteFileAtomically(path, "x");
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.reason.find(m_folder + "/missing"), std::string::npos) << result.reason;
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(AtomicFile, ReadWholeFileTellsMissingFromUnreadable)
+{
+    std::string bytes = "stale";
+    bool missing = false;
+    EXPECT_FALSE(ReadWholeFile(m_path, bytes, &missing).ok);
+    EXPECT_TRUE(missing);
+    EXPECT_TRUE(bytes.empty());
+
+    fs::create_directory(m_folder + "/dir");
+    EXPECT_FALSE(ReadWholeFile(m_folder + "/dir", bytes, &missing).ok);
+    EXPECT_FALSE(missing);
+
+    std::string big(200000, 'x');
+    big[123456] = 'y';
+    ASSERT_TRUE(WriteFileAtomically(m_path, big).ok);
+    ASSERT_TRUE(ReadWholeFile(m_path, bytes, &missing).ok);
+    EXPECT_EQ(bytes, big);
+}
+
+TEST_F(AtomicFile, FailedSaveIsToldToTheUser)
+{
+    RecordingHost host;
+    EXPECT_TRUE(ReportSaveResult(m_path, FileWriteResult::Success()));
+    EXPECT_TRUE(host.Boxes().empty());
+    SetAtomicWriteFaultHook([](AtomicWriteStep step, const std::string&) {
+        return step == AtomicWriteStep::Write ? ENOSPC : 0;
+    });
+    FileWriteResult result = WriteFileAtomically(m_path, "x");
+    EXPECT_FALSE(ReportSaveResult(m_path, result));
+    ASSERT_EQ(host.Boxes().size(), 1u);
+    EXPECT_EQ(host.Boxes()[0], "Save Failed: " + m_path + "\r\ncannot write: No space left on device");
+}
+
+} // namespace
