@@ -1,0 +1,114 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "link/bridge_packets.h"
+#include "link/link_host.h"
+#include "link/register_images.h"
+#include "link/serial_port_handle.h"
+
+// The link mode: 0 "EVM" (bridge packets), 1 "On Board" (TV-shell command lines).
+extern std::atomic<int> g_OnBoardMode;
+// Whether On Board command lines are echoed into the log window.
+extern std::atomic<int> g_LocalEcho;
+
+// The link kinds; also the profile value "Interface".
+enum InterfaceKind {
+    INTERFACE_SERIAL = 0,
+    INTERFACE_CYPRESS_USB = 1,
+    INTERFACE_ATMEL_HID = 2,
+};
+
+// A pointer member that one thread sets and others read; reads like a plain pointer.
+template <class T>
+class AtomicPointer {
+public:
+    AtomicPointer& operator=(T* pointer)
+    {
+        m_pointer.store(pointer);
+        return *this;
+    }
+    operator T*() const { return m_pointer.load(); }
+    T* operator->() const { return m_pointer.load(); }
+
+private:
+    std::atomic<T*> m_pointer{nullptr};
+};
+
+class CGoFSingleton {
+public:
+    virtual ~CGoFSingleton() = default;
+};
+
+// The one object through which the program reaches the amplifier chips.
+class CDeviceManager : public CGoFSingleton {
+public:
+    static CDeviceManager& GetInstance();
+
+    ~CDeviceManager() override;
+    virtual bool Connect(int kind);
+    virtual void Disconnect();
+
+    CDeviceManager(const CDeviceManager&) = delete;
+    CDeviceManager& operator=(const CDeviceManager&) = delete;
+
+    // The main window (called once at start-up); Connect takes it as m_pMainWnd.
+    void SetMainWindow(ILinkHost* host);
+    // The application's COM port object; Connect(INTERFACE_SERIAL) points
+    // m_pSerialPort at it. Without a call the device manager's own port is used.
+    void SetApplicationSerialPort(CSerialPortHandle* port);
+
+    void Close();
+    bool IsConnected() const;
+
+    int WriteRegister(uint8_t slave, uint8_t reg);
+    int WriteRegisterBits(uint8_t slave, uint8_t reg, int value, int width, int shift);
+    int WriteRegister32(uint8_t slave, uint8_t reg, uint32_t value);
+    void LogTransfer(const uint8_t* packet, int length);
+
+    // One bridge packet and its answer. `reply` (at least 10 bytes) may be null.
+    // Returns the number of bytes received.
+    int TransferSerial(const uint8_t* packet, int length, uint8_t* reply);
+    int TransferUsb(const uint8_t* packet, int length, uint8_t* reply);
+    bool ConnectUsb();
+    // On Board mode: the packet as a TV-shell command line.
+    int SendShellWrite(const uint8_t* packet, int length);
+    void WriteRaw(const uint8_t* bytes, int count);
+
+    bool OpenSerial(const std::string& name, int baud, int parity, int dataBits, int stopBits);
+    bool OpenSerialFromInfo(const std::string& portInfo);
+    std::string EnumerateComPorts();
+    int SetFtdiLatency();
+
+    // Held for a whole transaction on the port (packet out, answer in), and by
+    // open, close and raw writes. Readers outside the device manager take it with
+    // try_lock and skip their turn when it is busy.
+    std::mutex& TransferLock() { return m_transferLock; }
+
+    std::atomic<int> m_nInterface{INTERFACE_SERIAL};
+    std::atomic<int> m_bSuppressTransfer{0};
+    AtomicPointer<CSerialPortHandle> m_pSerialPort;
+    AtomicPointer<ILinkHost> m_pMainWnd;
+    std::atomic<uint8_t> m_bAtmelOpen{0};
+
+private:
+    CDeviceManager() = default;
+
+    // What a finished transaction leaves to do once the lock is released.
+    enum class AfterTransfer { Nothing, Nak, TimedOut, HungUp };
+
+    CSerialPortHandle* ApplicationPort();
+    int Transfer(const uint8_t* packet, int length, uint8_t* reply);
+    bool ClosePortLocked();
+    void SetStatusText(const std::string& text);
+    int SerialTransaction(const uint8_t* packet, int length, uint8_t* reply, AfterTransfer& after,
+                          uint8_t (&firstBytes)[6]);
+
+    std::mutex m_transferLock;
+    CSerialPortHandle m_ownSerialPort;
+    AtomicPointer<CSerialPortHandle> m_pAppSerialPort;
+    AtomicPointer<ILinkHost> m_pHost;
+};
