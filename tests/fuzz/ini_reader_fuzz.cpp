@@ -1,0 +1,35 @@
+// Feeds arbitrary bytes to the INI reader as a file, and checks that a key written
+// into any file reads back as written.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/private_profile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::string_view file(reinterpret_cast<const char*>(data), size);
+
+    // Names taken from the input itself: its first line as a section, its second
+    // as a key, so that the fuzzer can steer into matching paths.
+    size_t firstEnd = file.find_first_of("\r\n");
+    std::string_view first = file.substr(0, firstEnd);
+    std::string_view rest = firstEnd == std::string_view::npos ? std::string_view() : file.substr(firstEnd + 1);
+    std::string_view second = rest.substr(0, rest.find_first_of("\r\n"));
+    for (size_t bufferSize : {size_t{0}, size_t{1}, size_t{7}, kProfileBufferSize}) {
+        std::string value = GetProfileStringFromText(file, first, second, "def ", bufferSize);
+        if (bufferSize > 0 && value.size() > 4 * (bufferSize - 1))
+            abort();
+        GetProfileStringFromText(file, "Information", "NumberOfSection", "00", bufferSize);
+    }
+
+    std::string once = SetProfileStringInText(file, "Fz", "k", "v1");
+    if (GetProfileStringFromText(once, "fz", " K ", "missing") != "v1")
+        abort();
+    // Writing the same key again changes nothing more: the rewrite is stable.
+    if (SetProfileStringInText(once, "Fz", "k", "v1") != once)
+        abort();
+    return 0;
+}
