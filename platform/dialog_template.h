@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+// A dialog's layout as data: what a Windows dialog template held. The tables live
+// in res/ and are turned into widgets by CDialog (platform/qt_dialog.h). Positions
+// and sizes are pixels in the dialog's client area.
+
+enum class ControlKind {
+    Static,      // a text label
+    Edit,
+    Button,      // push button
+    CheckBox,
+    Radio,
+    GroupBox,
+    ComboBox,    // drop-down list
+    ListBox,
+    Slider,
+    Progress,
+    Tab,         // a tab row
+    Frame,       // an empty placeholder a window draws into
+};
+
+// Style flags of one control, combined with |.
+enum ControlStyle : uint32_t {
+    kStyleNone = 0,
+    kStyleHidden = 1u << 0,
+    kStyleDisabled = 1u << 1,
+    kStyleReadOnly = 1u << 2,
+    kStylePushLike = 1u << 3,    // a check box drawn as a toggle button
+    kStyleVertical = 1u << 4,    // sliders and progress bars
+    kStyleGroupStart = 1u << 5,  // first radio button of a group
+    kStyleMultiLine = 1u << 6,   // an edit of several lines
+};
+
+struct ControlRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct ControlTemplate {
+    ControlKind kind = ControlKind::Static;
+    int id = 0;                  // 0 or -1 for controls nobody addresses
+    const char* caption = "";    // UTF-8
+    ControlRect rect;
+    uint32_t style = kStyleNone;
+};
+
+struct DialogTemplate {
+    int id = 0;                  // the template number
+    const char* caption = "";
+    int width = 0;
+    int height = 0;
+    std::span<const ControlTemplate> controls;
+};
