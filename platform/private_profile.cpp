@@ -180,7 +180,9 @@ public:
 
     explicit CIniDocument(std::string_view bytes)
     {
-        if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        // A doubled BOM (an editor that added one to a file that had one) is no content
+        // either; keeping it would put a BOM back at the start of the rewritten file.
+        while (bytes.substr(0, 3) == "\xEF\xBB\xBF")
             bytes.remove_prefix(3);
         std::string decoded = IsValidUtf8(bytes) ? std::string(bytes) : FromWindows1252(bytes);
         std::string_view text = decoded;
@@ -268,9 +270,17 @@ struct OpenBatch {
     CIniDocument document;
 };
 
-// Serialises every file operation of this module and guards the open batches.
+// Serialises every file operation of this module and guards the open batches and
+// the last parsed file.
 std::mutex g_profileMutex;
 std::map<std::string, OpenBatch> g_batches;
+
+struct ParsedFile {
+    bool valid = false;
+    std::string bytes;
+    CIniDocument document;
+};
+ParsedFile g_lastRead;
 
 // Batches are found by the absolute, normalised path, so "./a.ini" and "a.ini" meet.
 std::string BatchKey(const std::string& path)
@@ -308,9 +318,17 @@ std::optional<std::string> FindValue(std::string_view section, std::string_view 
     auto batch = g_batches.find(BatchKey(path));
     if (batch != g_batches.end())
         return batch->second.document.Find(section, key);
-    CIniDocument document;
-    LoadDocument(path, document);
-    return document.Find(section, key);
+    // Loaders read hundreds of keys from one file; reading its bytes is cheap, parsing
+    // them is not, so the last parsed file is kept and reused while its bytes match.
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes).ok)
+        return std::nullopt;
+    if (!g_lastRead.valid || g_lastRead.bytes != bytes) {
+        g_lastRead.document = CIniDocument(bytes);
+        g_lastRead.bytes = std::move(bytes);
+        g_lastRead.valid = true;
+    }
+    return g_lastRead.document.Find(section, key);
 }
 
 } // namespace

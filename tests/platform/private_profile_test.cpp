@@ -80,6 +80,7 @@ const std::vector<WriteCase>& WriteCases()
         {"leading blanks dropped, line breaks become blanks", "", {{"S", "k", " \t a\r\nb\rc "}},
          "[S]\r\nk=a  b c \r\n"},
         {"BOM dropped on rewrite", "\xEF\xBB\xBF[S]\r\na=1\r\n", {{"S", "a", "2"}}, "[S]\r\na=2\r\n"},
+        {"doubled BOM dropped too", "\xEF\xBB\xBF\xEF\xBB\xBF", {{"S", "a", "2"}}, "[S]\r\na=2\r\n"},
         {"Windows-1252 file rewritten as UTF-8", "[S]\r\nname=Caf\xE9\r\n", {{"S", "k", "1"}},
          "[S]\r\nname=Caf\xC3\xA9\r\nk=1\r\n"},
         {"empty value", "", {{"S", "k", ""}}, "[S]\r\nk=\r\n"},
@@ -170,6 +171,15 @@ TEST(PrivateProfileRead, FileReadsLikeText)
     WriteBytes(path, "[Information]\r\n2ChipMode=1\r\nNumberOfSection=07\r\nName=x\r\n");
     EXPECT_EQ(GetPrivateProfileString("information", "2chipmode", "0", path), "1");
     EXPECT_EQ(GetPrivateProfileString("Information", "Name", "", path, 1), "");
+    // Changed behind our back with the same size and at once: read anew.
+    WriteBytes(path, "[Information]\r\n2ChipMode=0\r\nNumberOfSection=07\r\nName=x\r\n");
+    EXPECT_EQ(GetPrivateProfileString("Information", "2ChipMode", "", path), "0");
+    std::string other = folder.File("other.txt");
+    WriteBytes(other, "[Information]\r\n2ChipMode=2\r\n");
+    EXPECT_EQ(GetPrivateProfileString("Information", "2ChipMode", "", other), "2");
+    EXPECT_EQ(GetPrivateProfileString("Information", "2ChipMode", "", path), "0");
+    fs::remove(path);
+    EXPECT_EQ(GetPrivateProfileString("Information", "2ChipMode", "gone", path), "gone");
 }
 
 TEST(PrivateProfileRead, IntegerValues)
