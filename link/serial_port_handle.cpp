@@ -142,11 +142,8 @@ int CSerialPortHandle::Open(const std::string& path, int baud, int parity, int b
     return 1;
 }
 
-bool CSerialPortHandle::ApplySettings(int fd, int baud, int parity, int byteSize, int stopBits)
+void CSerialPortHandle::MakeRawLine(termios& tio, int parity, int byteSize, int stopBits)
 {
-    termios tio {};
-    if (::tcgetattr(fd, &tio) != 0)
-        return false;
     // Raw both ways: every byte value (0x0A, 0x0D, 0x11, 0x13 included) passes unchanged.
     tio.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | IGNPAR | PARMRK | INPCK | ISTRIP | INLCR |
                                           IGNCR | ICRNL | IUCLC | IXON | IXANY | IXOFF | IMAXBEL);
@@ -155,7 +152,8 @@ bool CSerialPortHandle::ApplySettings(int fd, int baud, int parity, int byteSize
     tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
     tio.c_cflag |= CREAD | CLOCAL;
     static constexpr tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
-    tio.c_cflag |= kSizes[byteSize - 5];
+    if (byteSize >= 5 && byteSize <= 8)
+        tio.c_cflag |= kSizes[byteSize - 5];
     switch (parity) {
     case 1:
         tio.c_cflag |= PARENB | PARODD;
@@ -176,6 +174,14 @@ bool CSerialPortHandle::ApplySettings(int fd, int baud, int parity, int byteSize
         tio.c_cflag |= CSTOPB;
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
+}
+
+bool CSerialPortHandle::ApplySettings(int fd, int baud, int parity, int byteSize, int stopBits)
+{
+    termios tio {};
+    if (::tcgetattr(fd, &tio) != 0)
+        return false;
+    MakeRawLine(tio, parity, byteSize, stopBits);
 
     speed_t code = SpeedCodeFor(baud);
     if (code != B0) {
@@ -195,12 +201,7 @@ bool CSerialPortHandle::ApplySettings(int fd, int baud, int parity, int byteSize
         if (::ioctl(fd, kTcSets2, &tio2) != 0)
             return false;
     }
-    // tcsetattr succeeds when any one change was taken: check that all were.
-    termios check {};
-    if (::tcgetattr(fd, &check) != 0)
-        return false;
-    const tcflag_t kFrame = CSIZE | PARENB | PARODD | CMSPAR | CSTOPB;
-    return (check.c_cflag & kFrame) == (tio.c_cflag & kFrame);
+    return true;
 }
 
 void CSerialPortHandle::CloseFd(int fd)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <termios.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -30,6 +32,9 @@ public:
 
     // Whether the settings can be applied to a tty (checked before any open).
     static bool SettingsSupported(int baud, int parity, int byteSize, int stopBits);
+
+    // Turns `tio` into a raw line with the given frame (rate untouched).
+    static void MakeRawLine(termios& tio, int parity, int byteSize, int stopBits);
 
     // Reads what is waiting, without blocking. Returns the count; 0 when nothing
     // waits, the port is closed or the line has gone.

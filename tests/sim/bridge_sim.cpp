@@ -1,0 +1,405 @@
+#include "tests/sim/bridge_sim.h"
+
+#include <asm/ioctls.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The kernel's termios2, to read back a rate that has no Bxxx constant.
+struct KernelTermios2 {
+    tcflag_t c_iflag;
+    tcflag_t c_oflag;
+    tcflag_t c_cflag;
+    tcflag_t c_lflag;
+    cc_t c_line;
+    cc_t c_cc[19];
+    speed_t c_ispeed;
+    speed_t c_ospeed;
+};
+constexpr unsigned long kTcGets2 = _IOR('T', 0x2A, KernelTermios2);
+
+constexpr uint8_t kWriteByte = 0x8D;
+constexpr uint8_t kWriteWord = 0x86;
+constexpr uint8_t kReadByte = 0x9F;
+constexpr uint8_t kReadWord = 0xA7;
+
+// The count byte each request must carry; 0 for a byte that starts no request.
+int RequestLength(uint8_t command)
+{
+    switch (command) {
+    case kWriteByte:
+        return 3;
+    case kWriteWord:
+        return 6;
+    case kReadByte:
+    case kReadWord:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+void WriteAllTo(int fd, const uint8_t* bytes, size_t count)
+{
+    while (count > 0) {
+        ssize_t put = ::write(fd, bytes, count);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return;
+        bytes += put;
+        count -= static_cast<size_t>(put);
+    }
+}
+
+}  // namespace
+
+CBridgeSim::CBridgeSim()
+{
+    char name[128] = {};
+    if (::openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0) {
+        m_master = m_slave = -1;
+        return;
+    }
+    ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(m_slave, F_SETFD, FD_CLOEXEC);
+    // Until a port sets its own modes the line must not echo our answers back.
+    termios raw {};
+    ::tcgetattr(m_slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(m_slave, TCSANOW, &raw);
+    m_slavePath = name;
+    if (::pipe2(m_wake, O_CLOEXEC) != 0) {
+        ::close(m_master);
+        ::close(m_slave);
+        m_master = m_slave = -1;
+        return;
+    }
+    m_thread = std::thread([this] { Run(); });
+}
+
+CBridgeSim::~CBridgeSim()
+{
+    Stop();
+    for (int* fd : {&m_master, &m_slave, &m_wake[0], &m_wake[1]}) {
+        if (*fd >= 0)
+            ::close(*fd);
+        *fd = -1;
+    }
+}
+
+void CBridgeSim::Stop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    if (m_wake[1] >= 0) {
+        const uint8_t byte = 1;
+        WriteAllTo(m_wake[1], &byte, 1);
+    }
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void CBridgeSim::HangUp()
+{
+    Stop();
+    if (m_master >= 0)
+        ::close(m_master);
+    if (m_slave >= 0)
+        ::close(m_slave);
+    m_master = m_slave = -1;
+}
+
+void CBridgeSim::Run()
+{
+    std::vector<uint8_t> pending;
+    Clock::time_point firstByte = Clock::now();
+    uint8_t buffer[512];
+    for (;;) {
+        pollfd fds[2] = {{m_master, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        int ready = ::poll(fds, 2, -1);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0 || (fds[1].revents & POLLIN) != 0)
+            return;
+        if ((fds[0].revents & POLLIN) == 0)
+            continue;
+        ssize_t got = ::read(m_master, buffer, sizeof buffer);
+        if (got <= 0)
+            continue;
+        if (pending.empty())
+            firstByte = Clock::now();
+        {
+            std::lock_guard lock(m_mutex);
+            m_received.insert(m_received.end(), buffer, buffer + got);
+        }
+        m_changed.notify_all();
+        pending.insert(pending.end(), buffer, buffer + got);
+        // Resynchronise on anything that is not a well-formed request.
+        for (;;) {
+            while (!pending.empty() && RequestLength(pending[0]) == 0)
+                pending.erase(pending.begin());
+            if (pending.size() < 2)
+                break;
+            const int length = RequestLength(pending[0]);
+            if (pending[1] != length) {
+                pending.erase(pending.begin());
+                continue;
+            }
+            if (pending.size() < static_cast<size_t>(2 + length))
+                break;
+            std::vector<uint8_t> packet(pending.begin(), pending.begin() + 2 + length);
+            pending.erase(pending.begin(), pending.begin() + 2 + length);
+            HandlePacket(packet, firstByte);
+            firstByte = Clock::now();
+        }
+    }
+}
+
+int CBridgeSim::ChipOf(uint8_t slave) const
+{
+    if (slave == m_addresses[0])
+        return 0;
+    if (slave == m_addresses[1])
+        return 1;
+    return -1;
+}
+
+void CBridgeSim::HandlePacket(const std::vector<uint8_t>& packet, Clock::time_point firstByte)
+{
+    std::vector<uint8_t> answer;
+    {
+        std::lock_guard lock(m_mutex);
+        m_packets.push_back(packet);
+        const int chip = ChipOf(packet[2]);
+        const uint8_t reg = packet[3];
+        const uint8_t refused[] = {0xB0, 0x01, 0x00};
+        switch (packet[0]) {
+        case kWriteByte:
+        case kWriteWord:
+            if (chip < 0 || m_nak) {
+                answer.assign(refused, refused + 3);
+                break;
+            }
+            if (packet[0] == kWriteByte)
+                m_bytes[chip][reg] = packet[4];
+            else
+                m_words[chip][reg] = static_cast<uint32_t>(packet[4]) << 24 |
+                                     static_cast<uint32_t>(packet[5]) << 16 |
+                                     static_cast<uint32_t>(packet[6]) << 8 | packet[7];
+            answer = {0xB0, 0x01, 0xFF};
+            break;
+        case kReadByte:
+            if (chip < 0) {
+                answer.assign(refused, refused + 3);
+                break;
+            }
+            answer = {0xA1, static_cast<uint8_t>(m_wrongLength ? 0x02 : 0x01), m_bytes[chip][reg]};
+            break;
+        case kReadWord: {
+            if (chip < 0) {
+                answer.assign(refused, refused + 3);
+                break;
+            }
+            const uint32_t word = m_words[chip][reg];
+            answer = {0xA4,
+                      static_cast<uint8_t>(m_wrongLength ? 0x05 : 0x04),
+                      static_cast<uint8_t>(word >> 24),
+                      static_cast<uint8_t>(word >> 16),
+                      static_cast<uint8_t>(word >> 8),
+                      static_cast<uint8_t>(word)};
+            break;
+        }
+        default:
+            break;
+        }
+        if (m_silent)
+            answer.clear();
+        else
+            answer.insert(answer.begin(), m_noise.begin(), m_noise.end());
+    }
+    m_changed.notify_all();
+    if (!answer.empty())
+        Send(std::move(answer), firstByte, packet.size());
+}
+
+void CBridgeSim::Send(std::vector<uint8_t> answer, Clock::time_point firstByte, size_t inbound)
+{
+    std::vector<int> pieces;
+    int gapMs = 0;
+    int baud = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        pieces = m_pieces;
+        gapMs = m_gapMs;
+        baud = m_paceBaud;
+    }
+    if (baud > 0) {
+        // Byte k of the answer is complete on the wire once the request and k + 1
+        // answer bytes have passed at 10 bits each.
+        const auto byteTime = std::chrono::nanoseconds(10LL * 1000000000LL / baud);
+        for (size_t k = 0; k < answer.size(); ++k) {
+            std::this_thread::sleep_until(firstByte + byteTime * static_cast<long>(inbound + k + 1));
+            WriteAllTo(m_master, &answer[k], 1);
+        }
+        return;
+    }
+    size_t pos = 0;
+    for (int piece : pieces) {
+        if (pos >= answer.size())
+            break;
+        const size_t size = std::min(answer.size() - pos, static_cast<size_t>(std::max(piece, 0)));
+        WriteAllTo(m_master, answer.data() + pos, size);
+        pos += size;
+        std::unique_lock lock(m_mutex);
+        if (m_changed.wait_for(lock, std::chrono::milliseconds(gapMs), [this] { return m_stop; }))
+            return;
+    }
+    if (pos < answer.size())
+        WriteAllTo(m_master, answer.data() + pos, answer.size() - pos);
+}
+
+void CBridgeSim::SetChipAddresses(uint8_t chip1, uint8_t chip2)
+{
+    std::lock_guard lock(m_mutex);
+    m_addresses = {chip1, chip2};
+}
+
+uint8_t CBridgeSim::ByteRegister(int chip, uint8_t reg) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_bytes[chip & 1][reg];
+}
+
+void CBridgeSim::SetByteRegister(int chip, uint8_t reg, uint8_t value)
+{
+    std::lock_guard lock(m_mutex);
+    m_bytes[chip & 1][reg] = value;
+}
+
+uint32_t CBridgeSim::WordRegister(int chip, uint8_t reg) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_words[chip & 1][reg];
+}
+
+void CBridgeSim::SetWordRegister(int chip, uint8_t reg, uint32_t value)
+{
+    std::lock_guard lock(m_mutex);
+    m_words[chip & 1][reg] = value;
+}
+
+std::vector<std::vector<uint8_t>> CBridgeSim::Packets() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_packets;
+}
+
+std::vector<uint8_t> CBridgeSim::ReceivedBytes() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_received;
+}
+
+void CBridgeSim::ClearRecords()
+{
+    std::lock_guard lock(m_mutex);
+    m_packets.clear();
+    m_received.clear();
+}
+
+bool CBridgeSim::WaitForPackets(size_t count, int limitMs) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(limitMs),
+                              [&] { return m_packets.size() >= count; });
+}
+
+bool CBridgeSim::WaitForBytes(size_t count, int limitMs) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(limitMs),
+                              [&] { return m_received.size() >= count; });
+}
+
+void CBridgeSim::SetSilent(bool silent)
+{
+    std::lock_guard lock(m_mutex);
+    m_silent = silent;
+}
+
+void CBridgeSim::SetNak(bool nak)
+{
+    std::lock_guard lock(m_mutex);
+    m_nak = nak;
+}
+
+void CBridgeSim::SetNoise(const std::vector<uint8_t>& noise)
+{
+    std::lock_guard lock(m_mutex);
+    m_noise = noise;
+}
+
+void CBridgeSim::SetWrongLength(bool wrong)
+{
+    std::lock_guard lock(m_mutex);
+    m_wrongLength = wrong;
+}
+
+void CBridgeSim::SetSplit(const std::vector<int>& pieces, int gapMs)
+{
+    std::lock_guard lock(m_mutex);
+    m_pieces = pieces;
+    m_gapMs = gapMs;
+}
+
+void CBridgeSim::SetPacing(int baud)
+{
+    std::lock_guard lock(m_mutex);
+    m_paceBaud = baud;
+}
+
+void CBridgeSim::Inject(const std::vector<uint8_t>& bytes)
+{
+    if (m_master >= 0)
+        WriteAllTo(m_master, bytes.data(), bytes.size());
+}
+
+int CBridgeSim::PendingForPort() const
+{
+    int waiting = 0;
+    if (m_slave < 0 || ::ioctl(m_slave, FIONREAD, &waiting) != 0)
+        return -1;
+    return waiting;
+}
+
+bool CBridgeSim::LineSettings(termios& settings) const
+{
+    return m_slave >= 0 && ::tcgetattr(m_slave, &settings) == 0;
+}
+
+int CBridgeSim::LineSpeed() const
+{
+    KernelTermios2 settings {};
+    if (m_slave < 0 || ::ioctl(m_slave, kTcGets2, &settings) != 0)
+        return -1;
+    return static_cast<int>(settings.c_ospeed);
+}
+
+bool CBridgeSim::IsExclusive() const
+{
+    int exclusive = 0;
+    return m_slave >= 0 && ::ioctl(m_slave, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+}
