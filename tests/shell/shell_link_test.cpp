@@ -158,4 +158,53 @@ TEST_F(ShellLinkTest, SilentShellEndsTheReadback)
     EXPECT_TRUE(sink.m_results.empty());
 }
 
+TEST_F(ShellLinkTest, WithheldAnswerIsTakenWhenItComes)
+{
+    m_shell.SetByteRegister(0x54, 0x10, 0x33);
+    m_shell.Hold();
+    CDeviceShellPort port;
+    ResultSink sink;
+    CReadbackEngine engine(port, sink);
+    const std::string line = FormatShellReadByte(0x54, 0, 0x10);
+    ASSERT_TRUE(engine.AddReadbackBlock(line, 1, 0));
+    engine.QueueCommandLine(line);
+    engine.Tick();
+    ASSERT_TRUE(m_shell.WaitForLines(1, 10000));
+    for (int i = 0; i < 100; ++i)
+        engine.Tick();
+    EXPECT_EQ(engine.ReadbackState(), 2);
+    EXPECT_EQ(engine.ReadbackIdleTicks(), 100);
+    EXPECT_EQ(m_shell.SentCount(), 0u);
+    m_shell.Release();
+    ASSERT_TRUE(TickUntil(engine, [&] { return !sink.m_results.empty(); }));
+    EXPECT_EQ(sink.m_results[0].byteResult, 0x33);
+    EXPECT_EQ(engine.ReadbackState(), 0);
+}
+
+TEST_F(ShellLinkTest, RefusedReadsGiveNoResult)
+{
+    struct Case {
+        const char* name;
+        bool refuse;
+        uint8_t slave;
+    } cases[] = {
+        {"shell refuses", true, 0x54},
+        {"no such chip", false, 0x60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_shell.SetRefuse(c.refuse);
+        CDeviceShellPort port;
+        ResultSink sink;
+        CReadbackEngine engine(port, sink);
+        const std::string line = FormatShellReadByte(c.slave, 0, 0x01);
+        ASSERT_TRUE(engine.AddReadbackBlock(line, 1, 0));
+        engine.QueueCommandLine(line);
+        ASSERT_TRUE(TickUntil(engine, [&] { return sink.m_done == 2; }));
+        EXPECT_TRUE(sink.m_results.empty());
+        EXPECT_TRUE(engine.PendingBlocks().empty());
+        EXPECT_NE(sink.m_log.find("\"returnValue\": false"), std::string::npos);
+    }
+}
+
 }  // namespace
