@@ -110,7 +110,9 @@ TEST_F(ShellLinkTest, QueuedReadsReturnWhatTheShellHolds)
 {
     m_shell.SetByteRegister(0x56, 0x7E, 3);
     m_shell.SetWordRegister(0x56, 3, 0x05, 0x0ABCDEF1);
-    m_shell.SetPieceSize(7);  // answers trickle in over several ticks
+    // Answers trickle in, in small pieces with pauses, over many ticks.
+    m_shell.SetPieceSize(7);
+    m_shell.SetPieceDelayMs(1);
     auto write = BuildWriteBytePacket(0x54, 0x0C, 0x5A);
     m_dm.TransferSerial(write.data(), 5, nullptr);
     ASSERT_TRUE(m_shell.WaitForLines(1, 10000));
