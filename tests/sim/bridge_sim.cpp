@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -124,6 +125,9 @@ void CBridgeSim::HangUp()
 
 void CBridgeSim::Run()
 {
+    // Paced bytes are due every few hundred microseconds: wake on time, not within
+    // the default 50 us of slack.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     std::vector<uint8_t> pending;
     Clock::time_point firstByte = Clock::now();
     uint8_t buffer[512];
