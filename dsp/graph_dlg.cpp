@@ -60,6 +60,8 @@ bool CGraphDlg::Create(CMessageTarget* owner, QWidget* parentWindow)
     m_pOwner = owner;
     m_pParentWindow = parentWindow;
     m_bDragging = false;
+    // Every new window starts at the standard offset; owners place it from there.
+    m_ptOffset = {300, 265};
     m_pWindow = new CGraphWindow(*this, parentWindow);
     m_pWindow->resize(kDefaultWidth, kDefaultHeight);
 
@@ -75,7 +77,8 @@ bool CGraphDlg::Create(CMessageTarget* owner, QWidget* parentWindow)
         box->setGeometry(300 + 90 * i, 0, 85, kCaptionHeight);
         box->hide();
         box->installEventFilter(m_pWindow);
-        QObject::connect(box, &QCheckBox::clicked, m_pWindow, [this] { OnCurveBoxClicked(); });
+        CGraphWindow* window = m_pWindow;
+        QObject::connect(box, &QCheckBox::clicked, window, [window] { window->CurveBoxClicked(); });
     }
     return true;
 }

@@ -72,7 +72,8 @@ public:
     // Repaints at once when there is a window.
     void RedrawWindow();
 
-    // The window's offset from its parent window's top-left corner; a caption drag updates it.
+    // The window's offset from its parent window's top-left corner: (300, 265) for
+    // a new window, then kept by caption drags and by the owner.
     KpaPoint m_ptOffset{300, 265};
     // Set by the pattern-filter page: picks, drags and boxes use its messages.
     bool m_bSimpleMode = false;

@@ -50,6 +50,12 @@ void CGraphWindow::Detach()
     m_pDlg = nullptr;
 }
 
+void CGraphWindow::CurveBoxClicked()
+{
+    if (m_pDlg)
+        m_pDlg->OnCurveBoxClicked();
+}
+
 void CGraphWindow::paintEvent(QPaintEvent*)
 {
     const qreal ratio = devicePixelRatioF();

@@ -16,6 +16,8 @@ public:
 
     // Cuts the tie to the graph object; the window then ignores input.
     void Detach();
+    // A curve box was clicked by the user.
+    void CurveBoxClicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

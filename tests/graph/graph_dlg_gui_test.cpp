@@ -341,6 +341,7 @@ TEST_F(GraphDlgTest, CaptionStripMovesTheWindowAndKeepsTheOffset)
     parent.setGeometry(100, 50, 400, 300);
     parent.show();
     CGraphDlg dlg;
+    dlg.m_ptOffset = {1, 2};
     ASSERT_TRUE(dlg.Create(&m_owner, &parent));
     EXPECT_EQ(dlg.m_ptOffset.x, 300);
     EXPECT_EQ(dlg.m_ptOffset.y, 265);
