@@ -10,6 +10,10 @@ void StoreSection(BiquadWords& out, double b0, double b1, double b2, double a1, 
 {
     out = {EncodeCoefficientWord(b0), EncodeCoefficientWord(b1), EncodeCoefficientWord(b2),
            EncodeCoefficientWord(-a1), EncodeCoefficientWord(-a2)};
+    // Below about 5 Hz the third-order section's poles lie so close to z = 1
+    // that single precision puts one on or past it; the chip would run away.
+    if (!IsStableBiquad(out))
+        out = kUnityBiquadWords;
 }
 
 // dB and phase of a section at w, with the response convention N/D where

@@ -22,7 +22,8 @@ constexpr uint16_t kSplitMaxFcHz = 47990;
 
 // Order 3: a first-order section and a second-order Butterworth section
 // (Q = 1); any other order designs as order 1. Kind 0/2 low-pass, 1 high-pass;
-// any other kind gives two pass-through sections.
+// any other kind gives two pass-through sections. A section whose encoded
+// poles would not lie inside the unit circle passes through instead.
 void CalcSplitFilter(BiquadWords& section1, BiquadWords& section2, int kind, double fs, int order, uint16_t fcHz);
 
 // The same, section 1 then section 2 in ten consecutive words.
