@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <vector>
 
 #include "link/device_manager.h"
 #include "link/shell_commands.h"
@@ -124,13 +123,12 @@ void CReadbackEngine::Log(const std::string& bytes)
 
 void CReadbackEngine::Tick()
 {
-    std::vector<uint8_t> buffer(kReadChunk);
-    int count = m_port.ReadAvailable(buffer.data(), kReadChunk);
+    int count = m_port.ReadAvailable(m_readBuffer.data(), kReadChunk);
     if (count < 0)
         return;
     count = std::min(count, kReadChunk);
     if (count > 0) {
-        HandleInput(buffer.data(), count);
+        HandleInput(m_readBuffer.data(), count);
         return;
     }
     // The time-out also runs while the last answer is awaited, or a lost answer

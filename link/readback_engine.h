@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -82,4 +83,5 @@ private:
     int m_readbackState = 0;  // 0 idle, 2 a line was sent and its answer is awaited
     int m_readbackIdleTicks = 0;
     std::string m_shellReplyText;
+    std::array<uint8_t, kReadChunk> m_readBuffer {};
 };
