@@ -118,7 +118,8 @@ std::string FromWindows1252(std::string_view text)
     return out;
 }
 
-// At most maxChars code points of a UTF-8 text.
+// What a buffer of bufferSize characters holds of a UTF-8 text: at most
+// bufferSize - 1 characters (code points), never a part of one.
 std::string Truncated(std::string_view text, size_t bufferSize)
 {
     if (bufferSize == 0)
