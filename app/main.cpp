@@ -1,14 +1,27 @@
 #include <clocale>
+#include <cstdlib>
 
 #include <QApplication>
-#include <QWidget>
+
+#include "app/kpa_cp_app.h"
+#include "platform/qt_message_hub.h"
 
 int main(int argc, char** argv)
 {
+    // Windows are placed at absolute positions (the log window beside the main
+    // window), which Wayland does not allow; X11 through XWayland does.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (wayland && *wayland && (!platform || !*platform))
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+
     QApplication app(argc, argv);
+    // Qt switches the process locale; every number is read and written C-style.
     std::setlocale(LC_NUMERIC, "C");
-    QWidget window;
-    window.setWindowTitle("KR44-5390F-A v" KPA_VERSION);
-    window.show();
-    return app.exec();
+    InitMessageHub();
+    app.setQuitOnLastWindowClosed(false);
+
+    CKPA_CPApp theApp;
+    theApp.InitInstance();
+    return 0;
 }

@@ -136,12 +136,17 @@ bool CDialog::Create(QWidget* parent, bool topLevel)
     m_relay = new EventRelay(this);
     m_window->installEventFilter(m_relay);
     BuildControls();
-    {
-        ++m_dispatchDepth;   // a page that gives up inside OnInitDialog goes safely
-        OnInitDialog();
-        --m_dispatchDepth;
-    }
+    RerunInitDialog();   // counted as a handler: a page may give up its window there
     return m_window != nullptr;
+}
+
+void CDialog::RerunInitDialog()
+{
+    if (!m_window)
+        return;
+    ++m_dispatchDepth;
+    OnInitDialog();
+    --m_dispatchDepth;
 }
 
 void CDialog::DestroyWindow()

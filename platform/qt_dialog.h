@@ -72,6 +72,9 @@ public:
     // of the window's own handlers (the widgets then go at the next event loop turn).
     void DestroyWindow();
     bool HasWindow() const { return m_window != nullptr; }
+    // Rebuilds the controls' contents from the object's state by running
+    // OnInitDialog again (what a Windows page did by resending WM_INITDIALOG).
+    void RerunInitDialog();
     QWidget* GetWindow() const { return m_window; }
     QWidget* GetControl(int id) const;
     const DialogTemplate& Template() const { return m_template; }

@@ -1,0 +1,505 @@
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/app_globals.h"
+#include "app/kpa_cp_dlg.h"
+#include "link/device_manager.h"
+#include "link/log_dlg.h"
+#include "link/register_images.h"
+#include "platform/profile_store.h"
+#include "platform/qt_message_box.h"
+#include "platform/qt_message_hub.h"
+
+namespace {
+
+constexpr ControlTemplate kPageControls[] = {
+    {ControlKind::Static, 1024, "two-chip only", {5, 5, 100, 20}, kStyleNone},
+    {ControlKind::CheckBox, 1481, "", {5, 30, 60, 24}, kStylePushLike},
+    {ControlKind::CheckBox, 1483, "", {5, 60, 60, 24}, kStylePushLike},
+    {ControlKind::CheckBox, 1484, "", {5, 90, 60, 24}, kStylePushLike},
+    {ControlKind::Radio, 1010, "Bypass", {5, 120, 80, 20}, kStyleGroupStart},
+    {ControlKind::Radio, 1011, "Enable", {90, 120, 80, 20}, kStyleNone},
+};
+constexpr DialogTemplate kWidePage{131, "", 430, 310, kPageControls};
+constexpr DialogTemplate kTallPage{133, "", 610, 260, kPageControls};
+
+// A page as a real page is: a dialog object that builds its controls from the
+// register images and receives the main window's messages.
+class TestPage : public CDialog, public CMessageTarget {
+public:
+    explicit TestPage(const DialogTemplate& tpl) : CDialog(tpl) {}
+    int64_t OnKpaMessage(const KpaMessage& msg) override
+    {
+        messages.push_back(msg);
+        return 0;
+    }
+    int inits = 0;
+    uint8_t seenRegister17 = 0;
+    std::function<void()> onInit;
+    std::vector<KpaMessage> messages;
+
+protected:
+    bool OnInitDialog() override
+    {
+        ++inits;
+        seenRegister17 = g_RegisterImage1[0x17];
+        if (onInit)
+            onInit();
+        return true;
+    }
+};
+
+// The chip-2 twin: the same behaviour, another template size.
+class TestTwinPage : public TestPage {
+public:
+    TestTwinPage() : TestPage(kTallPage) {}
+};
+
+PageFactories TestPages()
+{
+    PageFactories pages;
+    auto wide = [](CKPA_CPDlg&) -> std::unique_ptr<CDialog> { return std::make_unique<TestPage>(kWidePage); };
+    auto tall = [](CKPA_CPDlg&) -> std::unique_ptr<CDialog> { return std::make_unique<TestPage>(kTallPage); };
+    auto twin = [](CKPA_CPDlg&) -> std::unique_ptr<CDialog> { return std::make_unique<TestTwinPage>(); };
+    for (PageId id : {PageId::Main, PageId::Input, PageId::Preprocessor, PageId::FilterDesign, PageId::FilterDesignWF})
+        pages[static_cast<int>(id)] = wide;
+    pages[static_cast<int>(PageId::Volume)] = tall;
+    for (PageId id : {PageId::InputWF, PageId::PreprocessorWF, PageId::VolumeWF})
+        pages[static_cast<int>(id)] = twin;
+    return pages;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        for (const char* sub : {"config", "state", "run", "module"})
+            ASSERT_TRUE(QDir(m_dir.path()).mkpath(sub));
+        QFile::setPermissions(m_dir.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        setenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8().constData(), 1);
+        setenv("XDG_STATE_HOME", (m_dir.path() + "/state").toUtf8().constData(), 1);
+        setenv("XDG_RUNTIME_DIR", (m_dir.path() + "/run").toUtf8().constData(), 1);
+        ResetRegisterImages();
+        g_TwoChipMode = 0;
+        g_DownloadBusy = 0;
+        SetMessageBox(&m_boxes);
+        m_dlg = std::make_unique<CKPA_CPDlg>(TestPages(), "1.0.5.2");
+        m_dlg->SetModuleFolder((m_dir.path() + "/module").toStdString());
+        ASSERT_TRUE(m_dlg->CreateMainWindow());
+        m_dlg->ShowWindow(true);
+    }
+    void TearDown() override
+    {
+        if (m_dlg && !m_dlg->IsClosed())
+            m_dlg->OnClose();
+        m_dlg.reset();
+        SetMessageBox(nullptr);
+        g_TwoChipMode = 0;
+        ResetRegisterImages();
+    }
+
+    TestPage* Page(PageId id) { return static_cast<TestPage*>(m_dlg->Page(id)); }
+    QWidget* Control(int id) { return m_dlg->GetControl(id); }
+    void ClickTab(int row, int index)
+    {
+        QWidget* tabRow = Control(CKPA_CPDlg::TabRowControl(row));
+        auto* tab = tabRow->findChild<QToolButton*>(QStringLiteral("tab%1").arg(index));
+        ASSERT_NE(tab, nullptr);
+        QTest::mouseClick(tab, Qt::LeftButton);
+    }
+    void MainCommand(int command, int64_t argument = 0)
+    {
+        SendKpaMessage(m_dlg.get(), WM_KPA_MAIN_COMMAND, command, argument);
+    }
+
+    QTemporaryDir m_dir;
+    CScriptedMessageBox m_boxes;
+    std::unique_ptr<CKPA_CPDlg> m_dlg;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, StartsWithTitleDefaultsTabRowsAndTheMainPage)
+{
+    EXPECT_EQ(m_dlg->GetWindow()->windowTitle(), "KR44-5390F-A v1.0.5.2");
+    for (auto* image : {g_RegisterImage1, g_RegisterImage2}) {
+        EXPECT_EQ(image[0x17], 0x9F);
+        EXPECT_EQ(image[0x18], 0x9F);
+        EXPECT_EQ(image[0x3C], 0x4C);
+        EXPECT_EQ(image[0x00], 0);
+        EXPECT_EQ(image[0x76], 0x31);
+    }
+    TestPage* mainPage = Page(PageId::Main);
+    ASSERT_TRUE(mainPage->HasWindow());
+    EXPECT_TRUE(mainPage->IsWindowVisible());
+    EXPECT_EQ(mainPage->GetWindowRect().x, 15);
+    EXPECT_EQ(mainPage->GetWindowRect().y, 57);
+    EXPECT_EQ(mainPage->GetWindow()->parentWidget(), m_dlg->GetWindow());
+
+    EXPECT_EQ(m_dlg->TabGetCount(1000), 6);
+    EXPECT_EQ(m_dlg->TabGetCount(1015), 3);
+    EXPECT_EQ(m_dlg->TabGetCount(1033), 1);
+    auto caption = [&](int row, int index) {
+        return Control(row)->findChild<QToolButton*>(QStringLiteral("tab%1").arg(index))->text();
+    };
+    EXPECT_EQ(caption(1000, 5), "Subrix");
+    EXPECT_EQ(caption(1015, 1), "Output Port");
+    EXPECT_EQ(caption(1033, 0), "Filter Design #2");
+    EXPECT_EQ(m_dlg->TabGetCurSel(1000), 0);
+    EXPECT_EQ(m_dlg->TabGetCurSel(1015), -1);
+    EXPECT_EQ(m_dlg->TabGetCurSel(1033), -1);
+    EXPECT_TRUE(Control(1033)->isHidden());
+
+    EXPECT_EQ(m_dlg->GetItemText(1001), "54");
+    EXPECT_TRUE(m_dlg->GetCheck(1345));
+    for (int id : {1023, 1031, 1032, 1345, 1492, 1035, 1037})
+        EXPECT_TRUE(Control(id)->isHidden()) << id;
+    for (int id : {1013, 1014, 1016, 1017, 1018, 1019, 1020, 1021, 1022})
+        EXPECT_FALSE(Control(id)->isHidden()) << id;
+    // The window ends 20 pixels right of and below "Show 2Way Spk".
+    const QRect anchor = Control(1035)->geometry();
+    EXPECT_EQ(m_dlg->GetWindow()->width(), anchor.x() + anchor.width() + 20);
+    EXPECT_EQ(m_dlg->GetWindow()->height(), anchor.y() + anchor.height() + 20);
+    // Without a link the Connect box is grey.
+    EXPECT_EQ(m_dlg->ConnectBoxColor(), 0xF0F0F0u);
+    // A page that is not in the table creates nothing.
+    EXPECT_EQ(m_dlg->Page(PageId::DRC), nullptr);
+    ClickTab(0, 3);
+    EXPECT_FALSE(mainPage->HasWindow());
+}
+
+TEST_F(MainWindowTest, TabsCreateTheirPagesAndTwinsAtTheFormulaPositions)
+{
+    struct Case {
+        int row;
+        int index;
+        PageId page;
+        PageId twin;
+        bool beside;
+    };
+    const Case cases[] = {
+        {0, 1, PageId::Input, PageId::InputWF, true},
+        {0, 2, PageId::Volume, PageId::VolumeWF, false},
+        {1, 0, PageId::Preprocessor, PageId::PreprocessorWF, true},
+    };
+    for (int twoChip : {0, 1}) {
+        g_TwoChipMode = twoChip;
+        for (const Case& c : cases) {
+            ClickTab(0, 0);
+            ClickTab(c.row, c.index);
+            TestPage* page = Page(c.page);
+            TestPage* twin = Page(c.twin);
+            ASSERT_TRUE(page->HasWindow());
+            EXPECT_EQ(page->GetWindowRect().x, 15);
+            EXPECT_EQ(page->GetWindowRect().y, 57);
+            EXPECT_FALSE(Page(PageId::Main)->HasWindow());
+            if (!twoChip) {
+                EXPECT_FALSE(twin->HasWindow());
+                continue;
+            }
+            ASSERT_TRUE(twin->HasWindow());
+            EXPECT_TRUE(twin->IsWindowVisible());
+            const WindowRect first = page->GetWindowRect();
+            const WindowRect second = twin->GetWindowRect();
+            if (c.beside) {
+                EXPECT_EQ(second.x, first.width + 20);
+                EXPECT_EQ(second.y, 57);
+            } else {
+                EXPECT_EQ(second.x, 15);
+                EXPECT_EQ(second.y, first.height + 52);
+            }
+        }
+    }
+    // Input is 430 wide: its twin starts at 450. Volume is 260 high: its twin at 312.
+    ClickTab(0, 1);
+    EXPECT_EQ(Page(PageId::InputWF)->GetWindowRect().x, 450);
+    ClickTab(0, 2);
+    EXPECT_EQ(Page(PageId::VolumeWF)->GetWindowRect().y, 312);
+}
+
+TEST_F(MainWindowTest, SwitchingRowsDestroysThePreviousPagesAndDeselectsTheOtherRows)
+{
+    g_TwoChipMode = 1;
+    ClickTab(1, 0);
+    ASSERT_TRUE(Page(PageId::Preprocessor)->HasWindow());
+    ASSERT_TRUE(Page(PageId::PreprocessorWF)->HasWindow());
+    EXPECT_EQ(m_dlg->TabGetCurSel(1000), -1);
+    EXPECT_EQ(m_dlg->TabGetCurSel(1015), 0);
+    ClickTab(0, 2);
+    EXPECT_FALSE(Page(PageId::Preprocessor)->HasWindow());
+    EXPECT_FALSE(Page(PageId::PreprocessorWF)->HasWindow());
+    EXPECT_EQ(m_dlg->TabGetCurSel(1015), -1);
+    EXPECT_EQ(m_dlg->TabGetCurSel(1000), 2);
+    EXPECT_EQ(m_dlg->GetWindow()->findChildren<QWidget*>(QStringLiteral("dlg132")).size(), 0);
+    EXPECT_TRUE(Page(PageId::Volume)->HasWindow());
+    // The page objects live on; a new window builds itself again.
+    EXPECT_EQ(Page(PageId::Preprocessor)->inits, 1);
+    ClickTab(1, 0);
+    EXPECT_EQ(Page(PageId::Preprocessor)->inits, 2);
+}
+
+TEST_F(MainWindowTest, TwoChipLayoutShowsRowTwoAndMarksFilterDesignWhenTurnedOff)
+{
+    g_TwoChipMode = 1;
+    MainCommand(KPA_CMD_TWO_CHIP_LAYOUT);
+    EXPECT_FALSE(Control(1033)->isHidden());
+    ClickTab(2, 0);
+    TestPage* designWF = Page(PageId::FilterDesignWF);
+    ASSERT_TRUE(designWF->IsWindowVisible());
+
+    g_TwoChipMode = 0;
+    MainCommand(KPA_CMD_TWO_CHIP_LAYOUT);
+    EXPECT_TRUE(Control(1033)->isHidden());
+    EXPECT_FALSE(designWF->IsWindowVisible());
+    EXPECT_TRUE(designWF->HasWindow());
+    EXPECT_EQ(m_dlg->TabGetCurSel(1000), 4);
+    EXPECT_EQ(m_dlg->ActiveRow(), 2);
+    EXPECT_FALSE(Page(PageId::FilterDesign)->HasWindow());
+    // A click on the marked tab shows "Filter Design" and ends the hidden chip-2 page.
+    ClickTab(0, 4);
+    EXPECT_TRUE(Page(PageId::FilterDesign)->IsWindowVisible());
+    EXPECT_FALSE(designWF->HasWindow());
+
+    // Chip-1 controls that belong to two-chip mode follow it.
+    ClickTab(0, 1);
+    TestPage* input = Page(PageId::Input);
+    EXPECT_FALSE(input->GetControl(1024)->isHidden());
+    MainCommand(KPA_CMD_TWO_CHIP_LAYOUT);
+    EXPECT_TRUE(input->GetControl(1024)->isHidden());
+    g_TwoChipMode = 1;
+    MainCommand(KPA_CMD_TWO_CHIP_LAYOUT);
+    EXPECT_FALSE(input->GetControl(1024)->isHidden());
+    EXPECT_TRUE(Page(PageId::InputWF)->IsWindowVisible());
+}
+
+TEST_F(MainWindowTest, SelectPageCommandsOpenTheirTabs)
+{
+    struct Case {
+        int command;
+        int rowControl;
+        int index;
+        PageId page;
+    };
+    const Case cases[] = {
+        {KPA_CMD_SELECT_INPUT_PORT, 1000, 1, PageId::Input},
+        {KPA_CMD_SELECT_MIXER, 1000, 1, PageId::Input},
+        {KPA_CMD_SELECT_PREPROCESSOR, 1015, 0, PageId::Preprocessor},
+        {KPA_CMD_SELECT_VOLUME, 1000, 2, PageId::Volume},
+    };
+    for (const Case& c : cases) {
+        ClickTab(0, 0);
+        MainCommand(c.command);
+        EXPECT_EQ(m_dlg->TabGetCurSel(c.rowControl), c.index) << c.command;
+        EXPECT_TRUE(Page(c.page)->IsWindowVisible()) << c.command;
+        EXPECT_FALSE(Page(PageId::Main)->HasWindow()) << c.command;
+    }
+}
+
+TEST_F(MainWindowTest, LogLinesFillTheStatusFieldsFromTheirPositions)
+{
+    CDeviceManager& dm = CDeviceManager::GetInstance();
+    dm.Connect(INTERFACE_SERIAL);
+    const uint8_t byteWrite[5] = {0x8D, 0x03, 0x54, 0x0C, 0x80};
+    dm.LogTransfer(byteWrite, 5);
+    EXPECT_EQ(m_dlg->GetItemText(1016), " Register : 0x0C");
+    EXPECT_EQ(m_dlg->GetItemText(1017), " Value : 0x80");
+    const uint8_t wordWrite[8] = {0x86, 0x06, 0x56, 0x10, 0x11, 0x00, 0x00, 0x00};
+    dm.LogTransfer(wordWrite, 8);
+    EXPECT_EQ(m_dlg->GetItemText(1016), " Register : 0x10");
+    EXPECT_EQ(m_dlg->GetItemText(1017), " Value : 0x11000000");
+
+    struct Case {
+        std::string line;
+        const char* reg;
+        const char* value;
+    };
+    const std::string head(35, '-');
+    const Case cases[] = {
+        {"short", " Register : ", " Value : "},
+        {head + "0x2A", " Register : 0x2A", " Value : "},
+        {head + "0x2A" + std::string(7, '-') + "0x", " Register : 0x2A", " Value : 0x"},
+        // 52 characters: four of the value; 54 and more: ten.
+        {head + "0x2A" + std::string(7, '-') + "0x1234", " Register : 0x2A", " Value : 0x12"},
+        {head + "0x2A" + std::string(7, '-') + "0x123456", " Register : 0x2A", " Value : 0x123456"},
+    };
+    for (const Case& c : cases) {
+        SendKpaMessage(m_dlg.get(), KpaMessage{WM_KPA_REGISTER_LOG, 0, 0, c.line, {}});
+        EXPECT_EQ(m_dlg->GetItemText(1016), c.reg) << c.line;
+        EXPECT_EQ(m_dlg->GetItemText(1017), c.value) << c.line;
+    }
+    ASSERT_NE(m_dlg->LogWindow(), nullptr);
+}
+
+TEST_F(MainWindowTest, AWorkerSendWaitsForTheGuiAndFollowsItsPosts)
+{
+    TestPage* mainPage = Page(PageId::Main);
+    int progressSeenByRebuild = -1;
+    mainPage->onInit = [&] { progressSeenByRebuild = m_dlg->GetProgressPos(1014); };
+    g_RegisterImage2[0xFF] = 0x5A;
+    std::atomic<int> afterSend{-1};
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        PostKpaMessage(m_dlg.get(), WM_KPA_MAIN_COMMAND, KPA_CMD_PROGRESS, 30);
+        SendKpaMessage(m_dlg.get(), WM_KPA_RESET_CHIP, 1);
+        // The send returned: the GUI thread has cleared the image already.
+        afterSend = g_RegisterImage2[0x17].load();
+        done = true;
+    });
+    while (!done.load())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    worker.join();
+    EXPECT_EQ(afterSend.load(), 0);
+    EXPECT_EQ(progressSeenByRebuild, 30);
+    EXPECT_EQ(mainPage->inits, 2);
+    // Chip 2 only, and its byte 0xFF stays.
+    EXPECT_EQ(g_RegisterImage2[0xFF], 0x5A);
+    EXPECT_EQ(g_RegisterImage2[0x3C], 0);
+    EXPECT_EQ(g_RegisterImage1[0x17], 0x9F);
+    EXPECT_EQ(g_RegisterImage1[0x3C], 0x4C);
+    // An unknown chip clears nothing.
+    SendKpaMessage(m_dlg.get(), WM_KPA_RESET_CHIP, 7);
+    EXPECT_EQ(g_RegisterImage1[0x17], 0x9F);
+}
+
+TEST_F(MainWindowTest, ProgressClampsToItsRange)
+{
+    struct Case {
+        int64_t percent;
+        int shown;
+    };
+    for (const Case c : {Case{55, 55}, Case{-3, 0}, Case{100, 100}, Case{250, 100}, Case{int64_t(1) << 40, 100}}) {
+        MainCommand(KPA_CMD_PROGRESS, c.percent);
+        EXPECT_EQ(m_dlg->GetProgressPos(1014), c.shown) << c.percent;
+    }
+}
+
+TEST_F(MainWindowTest, MovesNotifyTheShownFilterPageOncePerPositionAndTheLogFollows)
+{
+    ClickTab(0, 4);
+    TestPage* design = Page(PageId::FilterDesign);
+    ASSERT_TRUE(design->IsWindowVisible());
+    design->messages.clear();
+    m_dlg->OnMoving(KpaRect{200, 150, 1540, 1022});
+    m_dlg->OnMoving(KpaRect{200, 150, 1540, 1022});
+    ASSERT_EQ(design->messages.size(), 1u);
+    EXPECT_EQ(design->messages[0].message, WM_KPA_MAIN_WINDOW_MOVED);
+    EXPECT_EQ(design->messages[0].wParam, 0);
+    const auto* rect = std::any_cast<KpaRect>(&design->messages[0].payload);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->right, 1540);
+
+    CLogDlg* log = m_dlg->LogWindow();
+    ASSERT_NE(log, nullptr);
+    const QPoint hiddenAt = log->pos();
+    m_dlg->OnMoving(KpaRect{300, 160, 1640, 1032});
+    EXPECT_EQ(log->pos(), hiddenAt);
+    EXPECT_EQ(design->messages.size(), 2u);
+
+    QTest::mouseClick(static_cast<QAbstractButton*>(Control(1010)), Qt::LeftButton);
+    EXPECT_TRUE(log->isVisible());
+    EXPECT_EQ(m_dlg->GetItemText(1010), "Hide Log");
+    m_dlg->OnMoving(KpaRect{400, 170, 1740, 1042});
+    EXPECT_EQ(log->pos(), QPoint(1749, 195));
+    QTest::mouseClick(static_cast<QAbstractButton*>(Control(1010)), Qt::LeftButton);
+    EXPECT_FALSE(log->isVisible());
+    EXPECT_EQ(m_dlg->GetItemText(1010), "Show Log");
+}
+
+TEST_F(MainWindowTest, LinkFlagsToggleOnlyInTwoChipModeAndEqEnableChecksItsArgument)
+{
+    ClickTab(0, 2);
+    TestPage* volume = Page(PageId::Volume);
+    SendKpaMessage(m_dlg.get(), WM_KPA_VOLUME_LINK, 0, 1);
+    EXPECT_EQ(m_dlg->VolumeLink(), 0);
+    g_TwoChipMode = 1;
+    ClickTab(0, 0);
+    ClickTab(0, 2);
+    SendKpaMessage(m_dlg.get(), WM_KPA_VOLUME_LINK, 0, 1);
+    EXPECT_EQ(m_dlg->VolumeLink(), 1);
+    EXPECT_TRUE(volume->GetCheck(1481));
+    EXPECT_EQ(volume->GetItemText(1481), "<=A=>");
+    EXPECT_TRUE(Page(PageId::VolumeWF)->GetCheck(1484));
+    SendKpaMessage(m_dlg.get(), WM_KPA_PRESCALER_LINK, 1, 1);
+    EXPECT_EQ(m_dlg->PrescalerLink(), 1);
+    EXPECT_TRUE(volume->GetCheck(1483));
+    EXPECT_TRUE(Page(PageId::VolumeWF)->GetCheck(1481));
+    SendKpaMessage(m_dlg.get(), WM_KPA_VOLUME_LINK, 1, 0);
+    EXPECT_EQ(m_dlg->VolumeLink(), 0);
+    EXPECT_EQ(volume->GetItemText(1481), "");
+}
+
+TEST_F(MainWindowTest, ADownloadWithoutAWorkerEndsTheBusyPump)
+{
+    g_DownloadBusy = 1;
+    g_LoadSelector = 255;
+    KpaMessage start{WM_KPA_START_DOWNLOAD, 2, 0, "/tmp/none/Default.cfg", {}};
+    PostKpaMessage(m_dlg.get(), std::move(start));
+    m_dlg->PumpMessagesWhileBusy();
+    EXPECT_EQ(g_DownloadBusy.load(), 0);
+    EXPECT_EQ(g_DownloadFilePath.Get(), "/tmp/none/Default.cfg");
+    EXPECT_EQ(g_DownloadMode.load(), 2);
+}
+
+TEST_F(MainWindowTest, AWorkerRunsAndClearsBusyWhileThePumpServesItsHandOffs)
+{
+    int seenOnGui = 0;
+    m_dlg->SetDownloadWorkers({}, [&] {
+        RunOnGuiThread([&] { seenOnGui = m_dlg->TabGetCurSel(1000) + 10; });
+        SendKpaMessage(m_dlg.get(), WM_KPA_MAIN_COMMAND, KPA_CMD_PROGRESS, 77);
+        g_DownloadBusy = 0;
+    });
+    g_DownloadBusy = 1;
+    SendKpaMessage(m_dlg.get(), KpaMessage{WM_KPA_START_DOWNLOAD, 0, 0, "x.txt", {}});
+    m_dlg->PumpMessagesWhileBusy();
+    EXPECT_EQ(g_DownloadBusy.load(), 0);
+    EXPECT_EQ(seenOnGui, 10);
+    EXPECT_EQ(m_dlg->GetProgressPos(1014), 77);
+}
+
+TEST_F(MainWindowTest, ClosingWhileAWorkerWaitsInAHandOffEndsCleanly)
+{
+    std::atomic<bool> entered{false};
+    std::atomic<bool> served{false};
+    ASSERT_TRUE(m_dlg->StartWorker([&] {
+        entered = true;
+        RunOnGuiThread([&] { served = true; });
+        SendKpaMessage(m_dlg.get(), WM_KPA_MAIN_COMMAND, KPA_CMD_PROGRESS, 40);
+    }));
+    while (!entered.load())
+        std::this_thread::yield();
+    m_dlg->SetItemText(1001, "56");
+    m_dlg->GetWindow()->close();
+    EXPECT_TRUE(m_dlg->IsClosed());
+    EXPECT_TRUE(served.load());
+    EXPECT_FALSE(m_dlg->IsWorkerRunning());
+    EXPECT_FALSE(Page(PageId::Main)->HasWindow());
+    EXPECT_EQ(m_dlg->LogWindow(), nullptr);
+    EXPECT_EQ(GetProfileString("KPA_CPDlg", "Slave address"), "56");
+}
+
+TEST_F(MainWindowTest, LinkStatusTextAndBoxesArriveFromAnyThread)
+{
+    std::thread worker([&] {
+        m_dlg->SetLinkStatusText("COM200");
+        m_dlg->MessageBox("Fail to Open serial");
+    });
+    while (m_boxes.Texts().empty())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    worker.join();
+    EXPECT_EQ(m_dlg->GetItemText(1013), "COM200");
+    EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"Fail to Open serial"});
+}
