@@ -4,6 +4,8 @@
 #include <cmath>
 #include <complex>
 
+#include "dsp/frequency_angles.h"
+
 namespace {
 
 void StoreSection(BiquadWords& out, double b0, double b1, double b2, double a1, double a2)
@@ -18,24 +20,23 @@ void StoreSection(BiquadWords& out, double b0, double b1, double b2, double a1, 
 
 // dB and phase of a section at w, with the response convention N/D where
 // N = b0 + b1 e^-jw + b2 e^-2jw.
-void SectionResponse(const BiquadWords& words, double w, double& db, double& phase)
+void SectionResponse(const BiquadWords& words, const FrequencyAngle& a, double& db, double& phase)
 {
     const double b0 = DecodeCoefficientWord(words[0]), b1 = DecodeCoefficientWord(words[1]);
     const double b2 = DecodeCoefficientWord(words[2]);
     const double a1 = -DecodeCoefficientWord(words[3]), a2 = -DecodeCoefficientWord(words[4]);
-    const double cw = std::cos(w), sw = std::sin(w), c2w = std::cos(2.0 * w), s2w = std::sin(2.0 * w);
-    const std::complex<double> n(b0 + b1 * cw + b2 * c2w, -(b1 * sw + b2 * s2w));
-    const std::complex<double> d(1.0 + a1 * cw + a2 * c2w, -(a1 * sw + a2 * s2w));
+    const std::complex<double> n(b0 + b1 * a.cosW + b2 * a.cos2W, -(b1 * a.sinW + b2 * a.sin2W));
+    const std::complex<double> d(1.0 + a1 * a.cosW + a2 * a.cos2W, -(a1 * a.sinW + a2 * a.sin2W));
     db = 10.0 * std::log10(std::norm(n) / std::norm(d));
     const std::complex<double> h = n / d;
     phase = std::atan2(h.imag(), h.real());
 }
 
-void AddFilter(const SplitFilterWords& filter, double w, double& db, double& phase)
+void AddFilter(const SplitFilterWords& filter, const FrequencyAngle& a, double& db, double& phase)
 {
     for (const BiquadWords& section : filter) {
         double sdb = 0.0, sphase = 0.0;
-        SectionResponse(section, w, sdb, sphase);
+        SectionResponse(section, a, sdb, sphase);
         db += sdb;
         phase += sphase;
     }
@@ -96,9 +97,8 @@ void CalcSplitFilterWords(std::span<CoefficientWord, 10> words, int kind, double
 void ComputeSplitFilterResponse(const SplitFilterWords& filter, SplitResponse& out)
 {
     for (int i = 0; i < kGraphFrequencyCount; ++i) {
-        const double w = GraphFrequencyTable[i] * kTwoPi / kChipSampleRate;
         double db = 0.0, phase = 0.0;
-        AddFilter(filter, w, db, phase);
+        AddFilter(filter, GraphFrequencyAngles()[i], db, phase);
         StorePoint(out, i, db, phase);
     }
 }
@@ -107,10 +107,10 @@ void ComputeCombinedSplitResponse(const SplitFilterSet& set, SplitResponse& low,
 {
     ComputeSplitFilterResponse(set[0], low);
     for (int i = 0; i < kGraphFrequencyCount; ++i) {
-        const double w = GraphFrequencyTable[i] * kTwoPi / kChipSampleRate;
+        const FrequencyAngle& a = GraphFrequencyAngles()[i];
         double db = 0.0, phase = 0.0;
-        AddFilter(set[0], w, db, phase);
-        AddFilter(set[2], w, db, phase);
+        AddFilter(set[0], a, db, phase);
+        AddFilter(set[2], a, db, phase);
         StorePoint(sub, i, db, phase);
 
         const std::complex<double> h0 = FromCurveInts(low.magnitude[i], low.phase[i]);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dsp/biquad_design.h"
+#include "dsp/frequency_angles.h"
 #include "dsp/unit_bq.h"
 #include "platform/c_format.h"
 
@@ -18,9 +19,8 @@ DecodedSection Decode(const BiquadWords& w)
             -DecodeCoefficientWord(w[3]), -DecodeCoefficientWord(w[4])};
 }
 
-double SectionDb(const DecodedSection& s, double w)
+double SectionDb(const DecodedSection& s, double cw, double sw, double c2w, double s2w)
 {
-    const double cw = std::cos(w), sw = std::sin(w), c2w = std::cos(2.0 * w), s2w = std::sin(2.0 * w);
     const double nr = s.b0 + s.b1 * cw + s.b2 * c2w, ni = s.b1 * sw + s.b2 * s2w;
     const double dr = 1.0 + s.a1 * cw + s.a2 * c2w, di = s.a1 * sw + s.a2 * s2w;
     return 10.0 * std::log10((nr * nr + ni * ni) / (dr * dr + di * di));
@@ -33,11 +33,12 @@ void SumBands(const std::array<const BiquadWords*, kEqBandCount>& bands, uint8_t
     std::array<DecodedSection, kEqBandCount> decoded;
     for (int n = 0; n < kEqBandCount; ++n)
         decoded[n] = Decode(BandIsNearUnity(n, reg0E, reg0F) ? kUnityBiquadWords : *bands[n]);
+    const std::array<FrequencyAngle, kGraphFrequencyCount>& angles = GraphFrequencyAngles();
     for (int i = 0; i < kGraphFrequencyCount; ++i) {
-        const double w = GraphFrequencyTable[i] * kTwoPi / kChipSampleRate;
+        const FrequencyAngle& a = angles[i];
         double sum = 0.0;
         for (const DecodedSection& s : decoded)
-            sum += SectionDb(s, w);
+            sum += SectionDb(s, a.cosW, a.sinW, a.cos2W, a.sin2W);
         dbOut[i] = ToCurveInt(sum * 65536.0);
         pixelsOut[i] = ToCurveInt(step * sum * 0.5);
     }
@@ -47,7 +48,8 @@ void SumBands(const std::array<const BiquadWords*, kEqBandCount>& bands, uint8_t
 
 double BiquadSectionDb(const BiquadWords& words, double freqHz)
 {
-    return SectionDb(Decode(words), freqHz * kTwoPi / kChipSampleRate);
+    const double w = freqHz * kTwoPi / kChipSampleRate;
+    return SectionDb(Decode(words), std::cos(w), std::sin(w), std::cos(2.0 * w), std::sin(2.0 * w));
 }
 
 bool BandIsNearUnity(int band, uint8_t reg0E, uint8_t reg0F)
