@@ -564,6 +564,27 @@ TEST_F(SerialLink, ConcurrentWritesAndReadsKeepTheirAnswers)
     EXPECT_TRUE(m_host.Boxes().empty());
 }
 
+TEST_F(SerialLink, OnBoardModeSendsNoBridgePacket)
+{
+    g_OnBoardMode = 1;
+    uint8_t reply[10] = {};
+    auto read = BuildReadBytePacket(0x54, 0x2F);
+    EXPECT_EQ(Dm().TransferSerial(read.data(), 4, reply), 0);
+    g_RegisterImage1[0x0C] = 0x40;
+    EXPECT_EQ(Dm().WriteRegister(0x54, 0x0C), 0);
+    g_OnBoardMode = 0;
+    EXPECT_EQ(reply[0], 0);
+    EXPECT_TRUE(PacketsSoFar().empty());
+}
+
+TEST_F(SerialLink, EnumerationListsTheMappedPort)
+{
+    const std::string list = Dm().EnumerateComPorts();
+    const std::string entry = "Serial Port " + m_sim.SlavePath() + " (COM200);";
+    EXPECT_NE(list.find(entry), std::string::npos) << list;
+    EXPECT_EQ(list.back(), ';');
+}
+
 TEST_F(SerialLink, UsbKindsFailUntilTheirBridgesExist)
 {
     for (int kind : {INTERFACE_CYPRESS_USB, INTERFACE_ATMEL_HID}) {
