@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,8 +19,7 @@ class ReferenceFile {
 public:
     explicit ReferenceFile(const std::string& name)
     {
-        const char* root = std::getenv("KPA_SOURCE_DIR");
-        const std::string path = std::string(root ? root : ".") + "/tests/dsp/reference/" + name;
+        const std::string path = Folder() + "/" + name;
         std::ifstream in(path);
         EXPECT_TRUE(in.is_open()) << "cannot open " << path;
         std::string line;
@@ -59,6 +59,14 @@ public:
     }
 
 private:
+    // The source tree's copy: KPA_SOURCE_DIR when set, else beside this header.
+    static std::string Folder()
+    {
+        if (const char* root = std::getenv("KPA_SOURCE_DIR"); root && *root)
+            return std::string(root) + "/tests/dsp/reference";
+        return (std::filesystem::path(__FILE__).parent_path() / "reference").string();
+    }
+
     std::vector<std::vector<std::string>> m_Lines;
     size_t m_Next = 0;
 };
