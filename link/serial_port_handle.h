@@ -1,11 +1,12 @@
 #pragma once
 
-#include <termios.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
+
+// Kept out of the header: <termios.h> defines many short macros (B0, ECHO, CR0).
+struct termios;
 
 // One COM port on a POSIX tty: raw mode, exclusive, waits bounded by poll()
 // deadlines. Not synchronised itself: the device manager's transfer lock
