@@ -48,7 +48,7 @@ void DesignAt(BiquadWords& out, BiquadType type, double gainDb, int fcHz, double
 
 BiquadCoefficients CookbookCoefficients(BiquadType type, double fcHz, double amplitude, double q, double fs)
 {
-    const double w0 = fcHz * kTwoPi / fs;
+    const double w0 = fcHz * kFilterTwoPi / fs;
     const double c = std::cos(w0);
     const double s = std::sin(w0);
     const double alpha = s / (2.0 * q);
@@ -160,7 +160,7 @@ bool DesignFilterPageBand(BiquadWords& out, int band, const BiquadBand& settings
 
 BiquadPairValue EvalBiquadPair(const BiquadPairWords& sections, float freqHz)
 {
-    const double w = kTwoPi * static_cast<double>(freqHz) / kChipSampleRate;
+    const double w = kFilterTwoPi * static_cast<double>(freqHz) / kChipSampleRate;
     const double cw = std::cos(w), sw = std::sin(w);
     const double c2w = std::cos(2.0 * w), s2w = std::sin(2.0 * w);
     BiquadPairValue value;

@@ -26,8 +26,8 @@ enum class BiquadType : uint8_t {
 
 constexpr double kChipSampleRate = 96000.0;
 // 2 pi and pi with the digits every design of the chip's tools uses.
-constexpr double kTwoPi = 6.283185307178;
-constexpr double kPi = 3.141592653589;
+constexpr double kFilterTwoPi = 6.283185307178;
+constexpr double kFilterPi = 3.141592653589;
 
 // One band's design inputs as a Filter Design page keeps them.
 struct BiquadBand {

@@ -10,7 +10,7 @@ std::array<FrequencyAngle, kGraphFrequencyCount> ComputeAngles()
 {
     std::array<FrequencyAngle, kGraphFrequencyCount> angles;
     for (int i = 0; i < kGraphFrequencyCount; ++i) {
-        const double w = GraphFrequencyTable[i] * kTwoPi / kChipSampleRate;
+        const double w = GraphFrequencyTable[i] * kFilterTwoPi / kChipSampleRate;
         angles[i] = {std::cos(w), std::sin(w), std::cos(2.0 * w), std::sin(2.0 * w)};
     }
     return angles;

@@ -46,12 +46,6 @@ void SumBands(const std::array<const BiquadWords*, kEqBandCount>& bands, uint8_t
 
 }  // namespace
 
-double BiquadSectionDb(const BiquadWords& words, double freqHz)
-{
-    const double w = freqHz * kTwoPi / kChipSampleRate;
-    return SectionDb(Decode(words), std::cos(w), std::sin(w), std::cos(2.0 * w), std::sin(2.0 * w));
-}
-
 bool BandIsNearUnity(int band, uint8_t reg0E, uint8_t reg0F)
 {
     if (band < 0 || band > 2)
@@ -82,7 +76,7 @@ double LcFilterDb(double l1MicroHenry, double c1NanoFarad, double c2NanoFarad, d
 {
     const double l = 2.0 * l1MicroHenry / 1000000.0;
     const double ct = c1NanoFarad / 1e9 + (c2NanoFarad / 1e9) * 0.5;
-    const double omega = freqHz * kTwoPi;
+    const double omega = freqHz * kFilterTwoPi;
     const double re = r - omega * omega * l * ct * r;
     const double im = omega * l;
     return 10.0 * std::log10((r * r) / (re * re + im * im));

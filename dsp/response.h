@@ -14,9 +14,6 @@ class UnitBQ;
 constexpr int kEqBandCount = 16;
 using EqBandWords = std::array<BiquadWords, kEqBandCount>;
 
-// Magnitude of one section in dB, 10 log10(|N|^2 / |D|^2), at w = 2 pi f / 96000.
-double BiquadSectionDb(const BiquadWords& words, double freqHz);
-
 // Whether band n (0-15) counts as the unity set because its mode field in
 // register 0x0E or 0x0F of the chip's image is 2 (BQ1-BQ3 only).
 bool BandIsNearUnity(int band, uint8_t reg0E, uint8_t reg0F);
