@@ -252,6 +252,12 @@ int CDeviceManager::SerialTransaction(const uint8_t* packet, int length, uint8_t
     CSerialPortHandle* port = m_pSerialPort;
     if (m_nInterface.load() != INTERFACE_SERIAL || port == nullptr || !port->IsOpen())
         return 0;
+    // The log window's reads may have seen the line go first.
+    if (port->HasHungUp()) {
+        ClosePortLocked();
+        after = AfterTransfer::HungUp;
+        return 0;
+    }
 
     const Clock::time_point start = Clock::now();
     const Clock::time_point deadline = start + kAnswerLimit;
@@ -340,7 +346,7 @@ void CDeviceManager::WriteRaw(const uint8_t* bytes, int count)
         CSerialPortHandle* port = m_pSerialPort;
         if (m_nInterface.load() != INTERFACE_SERIAL || port == nullptr || !port->IsOpen())
             return;
-        if (port->WriteAll(bytes, count, Clock::now() + kWriteLimit) < 0) {
+        if (port->HasHungUp() || port->WriteAll(bytes, count, Clock::now() + kWriteLimit) < 0) {
             ClosePortLocked();
             hungUp = true;
         }

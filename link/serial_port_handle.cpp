@@ -240,8 +240,14 @@ int CSerialPortHandle::ReadAvailable(uint8_t* buffer, int capacity)
             return static_cast<int>(got);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0 && IsLineGone(errno))
+        if (got < 0 && IsLineGone(errno)) {
             m_hungUp = true;
+        } else if (got == 0) {
+            // A raw tty reads 0 both when nothing waits and once it has hung up.
+            pollfd check {fd, POLLIN, 0};
+            if (::poll(&check, 1, 0) > 0 && (check.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+                m_hungUp = true;
+        }
         return 0;
     }
 }

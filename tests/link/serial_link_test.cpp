@@ -388,6 +388,21 @@ TEST_F(SerialLink, RemovedPortClosesTheLink)
     EXPECT_TRUE(m_host.Boxes().empty());
 }
 
+TEST_F(SerialLink, HangUpSeenByAReaderClosesTheLinkAtTheNextWrite)
+{
+    m_sim.HangUp();
+    uint8_t buffer[16];
+    {
+        std::lock_guard lock(Dm().TransferLock());
+        EXPECT_EQ(Dm().m_pSerialPort->ReadAvailable(buffer, sizeof buffer), 0);
+    }
+    EXPECT_TRUE(Dm().m_pSerialPort->HasHungUp());
+    const uint8_t line[] = {'l', 's', '\r'};
+    Dm().WriteRaw(line, 3);
+    EXPECT_FALSE(Dm().IsConnected());
+    EXPECT_EQ(m_host.Statuses(), (std::vector<std::string>{"Disconnected"}));
+}
+
 TEST_F(SerialLink, PortInfoOpensItsComMapping)
 {
     Dm().Close();
