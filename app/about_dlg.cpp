@@ -8,8 +8,14 @@
 
 #include "res/main_window_template.h"
 
+void LoadAppIcons()
+{
+    Q_INIT_RESOURCE(kpa_cp);
+}
+
 CAboutDlg::CAboutDlg() : CDialog(kAboutTemplate)
 {
+    LoadAppIcons();
     OnClicked(1, [this] { ShowWindow(false); });
 }
 

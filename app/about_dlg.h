@@ -4,6 +4,10 @@
 
 class QWidget;
 
+// Registers the program's icons (a resource in a static library is linked only
+// when someone asks for it).
+void LoadAppIcons();
+
 // The About box (template 100): the variant name, the version line and icon 173.
 class CAboutDlg : public CDialog {
 public:

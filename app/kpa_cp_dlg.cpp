@@ -48,6 +48,7 @@ constexpr TabEntry kTabs[] = {
 CKPA_CPDlg::CKPA_CPDlg(PageFactories pages, std::string versionText)
     : CDialog(kMainWindowTemplate), m_versionText(std::move(versionText)), m_moduleFolder(ProgramFolder())
 {
+    LoadAppIcons();
     for (int i = 0; i < kPageCount; ++i) {
         if (pages[i])
             m_pages[i] = pages[i](*this);

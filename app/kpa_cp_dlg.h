@@ -167,7 +167,6 @@ private:
     std::string m_moduleFolder;
     int m_volumeLink = 0;
     int m_prescalerLink = 0;
-    int m_twoWayShown = 0;
     int m_activeRow = 0;
     int m_activeIndex = 0;
     bool m_haveMoved = false;

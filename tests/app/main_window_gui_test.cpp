@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include "app/about_dlg.h"
 #include "app/app_globals.h"
 #include "app/kpa_cp_dlg.h"
 #include "link/device_manager.h"
@@ -136,6 +138,7 @@ protected:
 TEST_F(MainWindowTest, StartsWithTitleDefaultsTabRowsAndTheMainPage)
 {
     EXPECT_EQ(m_dlg->GetWindow()->windowTitle(), "KR44-5390F-A v1.0.5.2");
+    EXPECT_FALSE(m_dlg->GetWindow()->windowIcon().isNull());
     for (auto* image : {g_RegisterImage1, g_RegisterImage2}) {
         EXPECT_EQ(image[0x17], 0x9F);
         EXPECT_EQ(image[0x18], 0x9F);
@@ -502,4 +505,24 @@ TEST_F(MainWindowTest, LinkStatusTextAndBoxesArriveFromAnyThread)
     worker.join();
     EXPECT_EQ(m_dlg->GetItemText(1013), "COM200");
     EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"Fail to Open serial"});
+}
+
+TEST_F(MainWindowTest, TheAboutActionAndBoxCarryTheVariantTexts)
+{
+    auto* action = m_dlg->GetWindow()->findChild<QAction*>("aboutAction");
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), "KR44-5390F-A Information(&A)");
+    EXPECT_EQ(m_dlg->GetWindow()->contextMenuPolicy(), Qt::ActionsContextMenu);
+
+    CAboutDlg about;
+    ASSERT_TRUE(about.CreateBox(m_dlg->GetWindow()));
+    EXPECT_EQ(about.GetWindow()->windowTitle(), "KR44-5390F-A Information");
+    EXPECT_EQ(about.GetItemText(1491), "KR44-5390F-A, \nversion. 1.0");
+    EXPECT_EQ(about.GetWindow()->size(), QSize(310, 180));
+    auto* icon = qobject_cast<QLabel*>(about.GetControl(1400));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->pixmap().isNull());
+    about.ShowWindow(true);
+    QTest::mouseClick(static_cast<QAbstractButton*>(about.GetControl(1)), Qt::LeftButton);
+    EXPECT_FALSE(about.IsWindowVisible());
 }
