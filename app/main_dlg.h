@@ -81,9 +81,7 @@ private:
     void OnUiReset(int chip);
     void OnAmpTypeChanged();
     void OnStandChanged();
-    void WatchXmlListFocus();
-    void OnCountryFocusLost();
-    void OnStandFocusLost();
+    void OnCountryChanged();
     void OnCountryBox(int id, uint8_t bit);
 
     CMessageTarget* m_pMainWnd;
