@@ -11,12 +11,20 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/profile_store.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 std::mutex g_lookupMutex;
-std::function<std::string(const std::string&)> g_profileLookup;
+// By default the profile's section "Ports" maps "COMn" keys to device paths.
+std::string ProfilePortsLookup(const std::string& comName)
+{
+    return GetProfileString("Ports", comName, "");
+}
+
+std::function<std::string(const std::string&)> g_profileLookup = ProfilePortsLookup;
 
 struct FixedBlock {
     const char* prefix;
@@ -117,7 +125,7 @@ bool HasHardware(const fs::path& ttyDir)
 void SetComPortProfileLookup(std::function<std::string(const std::string& comName)> lookup)
 {
     std::lock_guard lock(g_lookupMutex);
-    g_profileLookup = std::move(lookup);
+    g_profileLookup = lookup ? std::move(lookup) : ProfilePortsLookup;
 }
 
 int ComPortNumber(const std::string& name)

@@ -10,7 +10,8 @@
 // "Ports" (through the lookup hook), then the fixed blocks COM1-32 /dev/ttyS0-31,
 // COM33-64 /dev/ttyUSB0-31, COM65-96 /dev/ttyACM0-31.
 
-// The profile's "Ports" lookup: returns the device path for "COMn", or "".
+// The profile's "Ports" lookup: returns the device path for "COMn", or "". It
+// reads the profile store's section "Ports" unless replaced; nullptr restores that.
 void SetComPortProfileLookup(std::function<std::string(const std::string& comName)> lookup);
 
 // The number n of a "COMn" name (case-insensitive, decimal, 1 or more); 0 when

@@ -11,6 +11,7 @@
 
 #include "link/ftdi_latency.h"
 #include "link/port_info.h"
+#include "platform/profile_store.h"
 
 namespace {
 
@@ -77,6 +78,22 @@ TEST_F(ComPortNames, ResolveInOrderEnvironmentProfileFixedBlocks)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ResolveComPortPath(c.name), c.path) << c.name;
+}
+
+TEST_F(ComPortNames, ProfileSectionPortsMapsANameByDefault)
+{
+    TempDir config;
+    const char* old = ::getenv("XDG_CONFIG_HOME");
+    std::string saved = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    ASSERT_TRUE(WriteProfileString("Ports", "COM12", "/tmp/kpa-profile-tty"));
+    SetComPortProfileLookup(nullptr);
+    EXPECT_EQ(ResolveComPortPath("COM12"), "/tmp/kpa-profile-tty");
+    EXPECT_EQ(ResolveComPortPath("COM13"), "/dev/ttyS12");
+    if (old)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(ComPortNames, FixedNameOfDevicePath)
