@@ -1,16 +1,20 @@
 #include "app/kpa_cp_dlg.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QEventLoop>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMoveEvent>
 #include <QTimer>
 #include <QWidget>
 
 #include "app/about_dlg.h"
 #include "app/app_globals.h"
+#include "app/main_dlg.h"
+#include "app/manual_access_dlg.h"
 #include "app/register_defaults.h"
 #include "link/device_manager.h"
 #include "link/log_dlg.h"
@@ -58,6 +62,24 @@ CKPA_CPDlg::CKPA_CPDlg(PageFactories pages, std::string versionText)
         OnTabClick(TabRowControl(row), [this, row](int index) { OnTabClickRow(row, index); });
     }
     OnClicked(kShowLog, [this] { OnShowLog(); });
+    m_manual = std::make_unique<CManualAccess>(*this);
+    OnClicked(kSendManual, [this] { m_manual->OnSend1019(); });
+    OnClicked(kSendRead, [this] { m_manual->OnSend1020(); });
+    OnClicked(kSendWord, [this] { m_manual->OnSend1021(); });
+    OnClicked(kSendWordRead, [this] { m_manual->OnSend1022(); });
+    OnClicked(kConnect, [this] { m_manual->OnConnect(); UpdateConnectBox(); });
+    m_manual->SetArrowForwarder([this](int key, Qt::KeyboardModifiers modifiers) {
+        // Arrow keys reach the shown filter design page, as the Windows tool posted them.
+        const std::pair<PageId, bool> targets[] = {
+            {PageId::FilterDesign, TabGetCurSel(kTabRow0) == 4},
+            {PageId::FilterDesignWF, TabGetCurSel(kTabRow2) == 0},
+        };
+        for (const auto& [id, shown] : targets) {
+            CDialog* page = Page(id);
+            if (shown && page && page->HasWindow())
+                QCoreApplication::postEvent(page->GetWindow(), new QKeyEvent(QEvent::KeyPress, key, modifiers));
+        }
+    });
 }
 
 CKPA_CPDlg::~CKPA_CPDlg()
@@ -144,6 +166,9 @@ bool CKPA_CPDlg::OnInitDialog()
 
     InitRegisterDefaults();
     InitControls();
+    if (auto* mainPage = dynamic_cast<CMainDlg*>(Page(PageId::Main)))
+        mainPage->ApplyInterface(1);
+    UpdateConnectBox();
 
     m_timer = new QTimer(window);
     m_timer->setTimerType(Qt::PreciseTimer);
@@ -339,6 +364,11 @@ void CKPA_CPDlg::OnMoving(const KpaRect& frame)
         }
         break;
     }
+}
+
+bool CKPA_CPDlg::PreTranslateKey(int focusId, QKeyEvent* event)
+{
+    return m_manual->PreTranslateKey(event->key(), event->modifiers(), focusId);
 }
 
 bool CKPA_CPDlg::OnWindowEvent(QEvent* event)

@@ -15,6 +15,7 @@
 
 class CLogDlg;
 class CKPA_CPDlg;
+class CManualAccess;
 class QEventLoop;
 class QTimer;
 
@@ -149,6 +150,7 @@ public:
 protected:
     bool OnInitDialog() override;
     bool OnWindowEvent(QEvent* event) override;
+    bool PreTranslateKey(int focusId, QKeyEvent* event) override;
 
 private:
     void InitControls();
@@ -162,6 +164,7 @@ private:
     std::string m_versionText;
     std::array<std::unique_ptr<CDialog>, kPageCount> m_pages;
     std::unique_ptr<CLogDlg> m_logDlg;
+    std::unique_ptr<CManualAccess> m_manual;
     QTimer* m_timer = nullptr;
     bool m_timerStarted = false;
     std::string m_moduleFolder;

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "app/app_globals.h"
+#include "app/main_dlg.h"
 #include "app/register_defaults.h"
 #include "link/device_manager.h"
 #include "link/log_dlg.h"
@@ -245,8 +246,9 @@ void CKPA_CPDlg::OnSetLinkMode(int64_t onBoard)
 
 void CKPA_CPDlg::OnReadbackEnd()
 {
-    if (CDialog* mainPage = Page(PageId::Main); mainPage && mainPage->HasWindow())
-        mainPage->EnableItem(1573, true);
+    if (auto* mainPage = dynamic_cast<CMainDlg*>(Page(PageId::Main)))
+        mainPage->OnReadbackEnd();
+    // The readback disabled the main window; it is enabled again in any case.
     if (QWidget* window = GetWindow())
         window->setEnabled(true);
 }

@@ -95,11 +95,25 @@ public:
     {
         if (event->type() == QEvent::KeyPress) {
             // A key travels up from the focus widget; look at it once, where it starts.
+            // Without an active window (offscreen) a key sent to one of our controls
+            // starts there.
             QWidget* focus = QApplication::focusWidget();
-            const bool atStart = watched == focus || (watched == m_owner->m_window && m_owner->GetFocusId() == 0);
-            if (atStart && m_owner->PreTranslateKey(m_owner->GetFocusId(), static_cast<QKeyEvent*>(event)))
-                return true;
-            return false;
+            int focusId = 0;
+            bool atStart = false;
+            if (focus) {
+                focusId = m_owner->GetFocusId();
+                atStart = watched == focus || (watched == m_owner->m_window && focusId == 0);
+            } else {
+                for (const auto& [id, control] : m_owner->m_controls) {
+                    if (control == watched)
+                        focusId = id;
+                }
+                atStart = focusId != 0 || watched == m_owner->m_window;
+                if (watched == m_owner->m_window && m_owner->m_keyFromControl == event)
+                    atStart = false;
+                m_owner->m_keyFromControl = focusId != 0 ? event : nullptr;
+            }
+            return atStart && m_owner->PreTranslateKey(focusId, static_cast<QKeyEvent*>(event));
         }
         if (watched != m_owner->m_window)
             return false;

@@ -176,4 +176,7 @@ private:
     std::map<int, std::function<void(int)>> m_tabChange;
     std::map<int, std::function<void(int)>> m_tabClick;
     int m_dispatchDepth = 0;
+    // The key event last seen at one of our controls while no window is active,
+    // so that it is not looked at again when it travels up to the window.
+    const QEvent* m_keyFromControl = nullptr;
 };

@@ -10,7 +10,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -525,4 +527,41 @@ TEST_F(MainWindowTest, TheAboutActionAndBoxCarryTheVariantTexts)
     about.ShowWindow(true);
     QTest::mouseClick(static_cast<QAbstractButton*>(about.GetControl(1)), Qt::LeftButton);
     EXPECT_FALSE(about.IsWindowVisible());
+}
+
+TEST_F(MainWindowTest, EnterInTheManualDataEditWritesTheImageAndArrowsReachTheFilterPage)
+{
+    m_dlg->GetWindow()->activateWindow();
+    auto type = [&](int id, const char* text) {
+        auto* edit = static_cast<QLineEdit*>(Control(id));
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    };
+    type(1001, "54");
+    type(1002, "0c");
+    type(1003, "x80");   // the x is filtered out
+    EXPECT_EQ(m_dlg->GetItemText(1003), "80");
+    QTest::keyClick(Control(1003), Qt::Key_Return);
+    EXPECT_EQ(g_RegisterImage1[0x0C], 0x80);
+    EXPECT_EQ(g_RegisterImage2[0x0C], 0);
+
+    ClickTab(0, 4);
+    TestPage* design = Page(PageId::FilterDesign);
+    struct KeyRecorder : QObject {
+        std::vector<int> keys;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress)
+                keys.push_back(static_cast<QKeyEvent*>(e)->key());
+            return false;
+        }
+    } recorder;
+    design->GetWindow()->installEventFilter(&recorder);
+    Control(1002)->setFocus();
+    QTest::keyClick(Control(1002), Qt::Key_Left);
+    QTest::keyClick(Control(1002), Qt::Key_Q);   // swallowed by the hex filter, not forwarded
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.keys, std::vector<int>{Qt::Key_Left});
+    design->GetWindow()->removeEventFilter(&recorder);
 }
