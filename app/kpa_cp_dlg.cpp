@@ -409,6 +409,11 @@ void CKPA_CPDlg::OnTimer()
     if (++m_hangUpCheck < 50)
         return;
     m_hangUpCheck = 0;
+    CheckPortRemoved();
+}
+
+void CKPA_CPDlg::CheckPortRemoved()
+{
     CDeviceManager& dm = CDeviceManager::GetInstance();
     CSerialPortHandle* port = dm.m_pSerialPort;
     if (dm.m_nInterface.load() != INTERFACE_SERIAL || !port)
@@ -418,7 +423,10 @@ void CKPA_CPDlg::OnTimer()
         std::unique_lock lock(dm.TransferLock(), std::try_to_lock);
         if (!lock.owns_lock())
             return;
-        gone = port->IsOpen() && port->HasHungUp();
+        // A poll that returns at once: it only looks whether the line has gone.
+        gone = port->IsOpen() && (port->HasHungUp() ||
+                                  port->WaitReadable(CSerialPortHandle::Clock::now()) ==
+                                      CSerialPortHandle::WaitResult::HungUp);
     }
     if (gone)
         OnDeviceChange();

@@ -108,6 +108,9 @@ public:
     void OnMoving(const KpaRect& frame);
     // A port went away: close the link.
     void OnDeviceChange();
+    // Closes the link when its open port has hung up (an adapter pulled out);
+    // the timer asks once a second.
+    void CheckPortRemoved();
     // The close box: ends the window in the documented order.
     void OnClose();
     bool IsClosed() const { return m_closed; }

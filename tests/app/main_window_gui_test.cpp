@@ -26,6 +26,7 @@
 #include "platform/profile_store.h"
 #include "platform/qt_message_box.h"
 #include "platform/qt_message_hub.h"
+#include "tests/sim/bridge_sim.h"
 
 namespace {
 
@@ -564,4 +565,32 @@ TEST_F(MainWindowTest, EnterInTheManualDataEditWritesTheImageAndArrowsReachTheFi
     QCoreApplication::processEvents();
     EXPECT_EQ(recorder.keys, std::vector<int>{Qt::Key_Left});
     design->GetWindow()->removeEventFilter(&recorder);
+}
+
+TEST_F(MainWindowTest, AManualWriteReachesTheBridgeAndAPulledAdapterGreysTheConnectBox)
+{
+    CBridgeSim sim;
+    ASSERT_TRUE(sim.IsRunning());
+    setenv("KPA_COM_PORTS", ("COM200=" + sim.SlavePath()).c_str(), 1);
+    CDeviceManager& dm = CDeviceManager::GetInstance();
+    dm.Connect(INTERFACE_SERIAL);
+    ASSERT_TRUE(dm.OpenSerialFromInfo("Bridge (COM200);38400;8;0;0;"));
+    m_dlg->UpdateConnectBox();
+    EXPECT_EQ(m_dlg->ConnectBoxColor(), 0x0AFF0Au);
+
+    for (auto [id, text] : {std::pair{1001, "54"}, std::pair{1002, "0C"}, std::pair{1003, "80"}})
+        m_dlg->SetItemText(id, text);
+    QTest::keyClick(Control(1003), Qt::Key_Return);
+    ASSERT_TRUE(sim.WaitForPackets(1));
+    EXPECT_EQ(sim.Packets().back(), (std::vector<uint8_t>{0x8D, 0x03, 0x54, 0x0C, 0x80}));
+    EXPECT_EQ(sim.ByteRegister(0, 0x0C), 0x80);
+    EXPECT_EQ(m_dlg->GetItemText(1016), " Register : 0x0C");
+    EXPECT_EQ(m_dlg->GetItemText(1017), " Value : 0x80");
+
+    sim.HangUp();
+    m_dlg->CheckPortRemoved();
+    EXPECT_FALSE(dm.IsConnected());
+    EXPECT_EQ(m_dlg->ConnectBoxColor(), 0xF0F0F0u);
+    EXPECT_EQ(m_dlg->GetItemText(1013), "Disconnected");
+    unsetenv("KPA_COM_PORTS");
 }
