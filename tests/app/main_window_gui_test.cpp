@@ -594,3 +594,21 @@ TEST_F(MainWindowTest, AManualWriteReachesTheBridgeAndAPulledAdapterGreysTheConn
     EXPECT_EQ(m_dlg->GetItemText(1013), "Disconnected");
     unsetenv("KPA_COM_PORTS");
 }
+
+TEST_F(MainWindowTest, ControlModeWithTheLinkClosedOnlySwitchesTheLogWindow)
+{
+    CLogDlg* log = m_dlg->LogWindow();
+    ASSERT_NE(log, nullptr);
+    ASSERT_FALSE(CDeviceManager::GetInstance().IsConnected());
+    for (int onBoard : {1, 0, 1}) {
+        PostKpaMessage(m_dlg.get(), WM_KPA_SET_CONTROL_MODE, 22, onBoard);
+        while (m_dlg->QueuedCount() > 0)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_EQ(log->IsShellActive(), onBoard == 1);
+        EXPECT_EQ(log->findChild<QWidget*>("id1516")->isHidden(), onBoard == 0);
+        EXPECT_FALSE(CDeviceManager::GetInstance().IsConnected());
+    }
+    PostKpaMessage(m_dlg.get(), WM_KPA_SET_CONTROL_MODE, 22, 0);
+    while (m_dlg->QueuedCount() > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+}
