@@ -1,4 +1,6 @@
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@
 #include "platform/qt_dialog.h"
 #include "platform/qt_file_dialog.h"
 #include "platform/qt_message_box.h"
+#include "platform/qt_user_notify.h"
+#include "platform/user_notify.h"
 
 namespace {
 
@@ -292,5 +296,26 @@ TEST(DialogLayer, ScriptedDialogsAnswerInOrderAndRecord)
     EXPECT_EQ(GetMessageBox().Show(nullptr, "Overwrite?", "KPA_CP", MessageBoxButtons::YesNo), kIdNo);
     EXPECT_EQ(GetMessageBox().Show(nullptr, "Done", "KPA_CP", MessageBoxButtons::Ok), kIdOk);
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Overwrite?", "Done"}));
+    SetMessageBox(nullptr);
+}
+
+TEST(DialogLayer, CoreMessageBoxesFromAWorkerShowOnTheGuiThread)
+{
+    CScriptedMessageBox boxes;
+    SetMessageBox(&boxes);
+    CQtUserNotify notify;
+    SetUserNotify(&notify);
+    std::atomic<bool> returned{false};
+    std::thread worker([&] {
+        NotifyUser("USB is Disconnected!!!");
+        returned = true;
+    });
+    while (!returned.load())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    worker.join();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, "USB is Disconnected!!!");
+    EXPECT_EQ(boxes.Boxes()[0].caption, "KPA_CP");
+    SetUserNotify(nullptr);
     SetMessageBox(nullptr);
 }
