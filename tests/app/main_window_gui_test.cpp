@@ -612,3 +612,37 @@ TEST_F(MainWindowTest, ControlModeWithTheLinkClosedOnlySwitchesTheLogWindow)
     while (m_dlg->QueuedCount() > 0)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
 }
+
+TEST(MainWindowStartUp, TheBuiltInMainPageConnectsTheSavedPort)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    setenv("XDG_CONFIG_HOME", dir.path().toUtf8().constData(), 1);
+    setenv("XDG_STATE_HOME", dir.path().toUtf8().constData(), 1);
+    CBridgeSim sim;
+    ASSERT_TRUE(sim.IsRunning());
+    setenv("KPA_COM_PORTS", ("COM201=" + sim.SlavePath()).c_str(), 1);
+    ASSERT_TRUE(WriteProfileString("KPA_CPDlg", "PortInfo", "Bridge (COM201);38400;8;0;0;"));
+    ASSERT_TRUE(WriteProfileString("KPA_CPDlg", "Slave address", "56"));
+    CScriptedMessageBox boxes;
+    SetMessageBox(&boxes);
+    {
+        CKPA_CPDlg dlg;
+        dlg.SetModuleFolder(dir.path().toStdString());
+        ASSERT_TRUE(dlg.CreateMainWindow());
+        ASSERT_NE(dlg.Page(PageId::Main), nullptr);
+        EXPECT_TRUE(dlg.Page(PageId::Main)->HasWindow());
+        EXPECT_TRUE(CDeviceManager::GetInstance().IsConnected());
+        EXPECT_EQ(dlg.ConnectBoxColor(), 0x0AFF0Au);
+        EXPECT_EQ(dlg.GetItemText(1001), "56");
+        EXPECT_TRUE(boxes.Texts().empty());
+        dlg.SetItemText(1001, "54");
+        dlg.OnClose();
+        EXPECT_FALSE(CDeviceManager::GetInstance().IsConnected());
+    }
+    EXPECT_EQ(GetProfileString("KPA_CPDlg", "Slave address"), "54");
+    SetMessageBox(nullptr);
+    unsetenv("KPA_COM_PORTS");
+    ResetRegisterImages();
+    g_TwoChipMode = 0;
+}
