@@ -77,9 +77,7 @@ CMainDlg::CMainDlg(CMessageTarget* mainWindow) : CDialog(kMainPageTemplate), m_p
     OnClicked(kUiReset1, [this] { OnUiReset(0); });
     OnClicked(kUiReset2, [this] { OnUiReset(1); });
     OnActivated(kAmpTypeList, [this](int) { OnAmpTypeChanged(); });
-    OnTextEdited(kAmpTypeList, [this](const std::string&) { OnAmpTypeChanged(); });
     OnActivated(kStandList, [this](int) { OnStandChanged(); });
-    OnActivated(kCountryList, [this](int) { OnCountryChanged(); });
     OnClicked(kSaveXml, [this] { SendToMain(WM_KPA_SAVE_XML); });
     OnClicked(kCountryKr, [this] { OnCountryBox(kCountryKr, 8); });
     OnClicked(kCountryEu, [this] { OnCountryBox(kCountryEu, 4); });
@@ -144,6 +142,7 @@ bool CMainDlg::OnInitDialog()
     SetItemText(kStandList, GetProfileString(kProfileSection, "BqXmlFilename", ""));
     m_strAmpType = GetProfileString(kProfileSection, "AmpType", "AMP_TYPE");
     SetItemText(kAmpTypeList, m_strAmpType);
+    WatchXmlListFocus();
     // 8.
     SetCheck(kEvm, true);
     SetCheck(kTwoChipMode, g_TwoChipMode != 0);

@@ -81,7 +81,9 @@ private:
     void OnUiReset(int chip);
     void OnAmpTypeChanged();
     void OnStandChanged();
-    void OnCountryChanged();
+    void WatchXmlListFocus();
+    void OnCountryFocusLost();
+    void OnStandFocusLost();
     void OnCountryBox(int id, uint8_t bit);
 
     CMessageTarget* m_pMainWnd;

@@ -2,8 +2,11 @@
 // attributes and the UI reset.
 #include "app/main_dlg.h"
 
+#include <functional>
 #include <string>
 
+#include <QEvent>
+#include <QObject>
 #include <QWidget>
 
 #include "link/browse_file_dialog.h"
@@ -18,6 +21,27 @@ using namespace main_page_ids;
 namespace {
 
 constexpr const char* kProfileSection = "KPA_CPDlg";
+
+// Runs a handler when its control loses the keyboard focus (the Windows
+// CBN_KILLFOCUS); it lives as long as the control.
+class FocusLossRelay : public QObject {
+public:
+    FocusLossRelay(QWidget* control, std::function<void()> handler) : QObject(control), m_handler(std::move(handler))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            m_handler();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_handler;
+};
 
 }  // namespace
 
@@ -117,10 +141,31 @@ void CMainDlg::OnStandChanged()
     WriteProfileInt(kProfileSection, "BqXmlFilename", m_nStandIndex);
 }
 
-void CMainDlg::OnCountryChanged()
+void CMainDlg::WatchXmlListFocus()
+{
+    const struct {
+        int id;
+        void (CMainDlg::*handler)();
+    } lists[] = {{kAmpTypeList, &CMainDlg::OnAmpTypeChanged},
+                 {kCountryList, &CMainDlg::OnCountryFocusLost},
+                 {kStandList, &CMainDlg::OnStandFocusLost}};
+    for (const auto& list : lists) {
+        if (QWidget* control = GetControl(list.id)) {
+            const auto handler = list.handler;
+            new FocusLossRelay(control, [this, handler] { (this->*handler)(); });
+        }
+    }
+}
+
+void CMainDlg::OnCountryFocusLost()
 {
     m_strCountry = GetItemText(kCountryList);
     WriteProfileString(kProfileSection, "CountryType", m_strCountry);
+}
+
+void CMainDlg::OnStandFocusLost()
+{
+    WriteProfileString(kProfileSection, "BqXmlFilename", GetItemText(kStandList));
 }
 
 void CMainDlg::OnCountryBox(int id, uint8_t bit)

@@ -438,3 +438,87 @@ TEST_F(MainPage, CountryTextByCode)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainPage, XmlListsStoreTheirTextsWhenLeft)
+{
+    CreatePage();
+    // Shown as the main window does with its XML flag set.
+    for (int id : {kAmpTypeList, kCountryList, kStandList})
+        m_page.ShowItem(id, true);
+    m_page.ComboAddString(kAmpTypeList, "AMP_A");
+    m_page.ComboAddString(kAmpTypeList, "AMP_B");
+    m_page.ComboAddString(kCountryList, "KR");
+    m_page.ComboAddString(kStandList, "stand");
+    m_page.ComboAddString(kStandList, "wallmount");
+    m_target.m_messages.clear();
+
+    m_page.SetFocusItem(kAmpTypeList);
+    m_page.ComboSetCurSel(kAmpTypeList, 1);
+    m_page.SetFocusItem(kCountryList);
+    EXPECT_EQ(m_page.GetAmpTypeText(), "AMP_B");
+    EXPECT_EQ(GetProfileString(kSection, "AmpType"), "AMP_B");
+
+    m_page.ComboSetCurSel(kCountryList, 0);
+    m_page.SetFocusItem(kStandList);
+    EXPECT_EQ(m_page.GetCountryText(255), "KR");
+    EXPECT_EQ(GetProfileString(kSection, "CountryType"), "KR");
+
+    // A user's choice stores the index; leaving the list stores the text over it.
+    QComboBox* stand = qobject_cast<QComboBox*>(m_page.GetControl(kStandList));
+    ASSERT_NE(stand, nullptr);
+    m_page.ComboSetCurSel(kStandList, 0);
+    ASSERT_EQ(m_page.GetFocusId(), kStandList);
+    QTest::keyClick(stand, Qt::Key_Down);
+    EXPECT_EQ(m_page.GetStandIndex(), 1);
+    EXPECT_EQ(m_page.GetStandText(), "wallmount");
+    EXPECT_EQ(GetProfileString(kSection, "BqXmlFilename"), "1");
+    m_page.SetFocusItem(kSerialSetup);
+    EXPECT_EQ(GetProfileString(kSection, "BqXmlFilename"), "wallmount");
+    DeliverPosted();
+    EXPECT_EQ(m_target.Of(WM_KPA_AMP_TYPE_CHANGED).size(), 1u);
+}
+
+TEST_F(MainPage, CountryBoxesKeepTheirBits)
+{
+    CreatePage();
+    const struct {
+        int id;
+        int bits;  // after the click
+    } clicks[] = {{kCountryKr, 8}, {kCountryIn, 8 | 2}, {kCountryEtc, 8 | 2 | 1}, {kCountryKr, 2 | 1}};
+    for (const auto& c : clicks) {
+        Click(c.id);
+        EXPECT_EQ(m_page.GetCountryBits(), c.bits) << c.id;
+        EXPECT_EQ(GetProfileInt(kSection, "CountryType", -1), c.bits) << c.id;
+    }
+}
+
+TEST_F(MainPage, UiResetWritesTheResetBitAndTellsTheMainWindow)
+{
+    OpenBridge();
+    g_TwoChipMode = 1;
+    CreatePage();
+    Click(kUiReset2);
+    EXPECT_EQ(g_RegisterImage2[0x0B], 1);
+    EXPECT_EQ(PacketsSoFar(), (std::vector<Bytes>{{0x8D, 0x03, 0x56, 0x0B, 0x01}}));
+    ASSERT_EQ(m_target.Of(WM_KPA_RESET_CHIP).size(), 1u);
+    EXPECT_EQ(m_target.Of(WM_KPA_RESET_CHIP)[0].wParam, 1);
+}
+
+TEST_F(MainPage, AUsbLinkThatDoesNotOpenSaysSo)
+{
+    CreatePage();
+    m_page.SetCheck(kAtmel, true);
+    m_page.ApplyInterface(0);
+    EXPECT_EQ(GetProfileInt(kSection, "Interface", -1), 2);
+    EXPECT_FALSE(m_page.IsItemEnabled(kSerialSetup));
+    EXPECT_EQ(m_host.Boxes(), std::vector<std::string>{"Fail to Open USB"});
+    m_page.SetCheck(kSerial, true);
+    ASSERT_TRUE(WriteProfileString(kSection, "PortInfo", "USB Serial Port (COM3);38400;8;0;0;"));
+    m_page.ApplyInterface(0);
+    EXPECT_TRUE(m_page.IsItemEnabled(kSerialSetup));
+    EXPECT_TRUE(Dm().IsConnected());
+}
+
+}  // namespace

@@ -101,7 +101,10 @@ TEST_F(MainPageInMainWindow, ReturningToTheTabReloadsAddressesAndReopensTheBridg
 
 TEST_F(MainPageInMainWindow, InitializeReturnsWhenTheDownloadRequestEnds)
 {
+    // A saved port: start-up opens it instead of asking with Set Port.
+    ASSERT_TRUE(WriteProfileString("KPA_CPDlg", "PortInfo", "USB Serial Port (COM3);38400;8;0;0;"));
     Start();
+    EXPECT_TRUE(Dm().IsConnected());
     auto* button = qobject_cast<QAbstractButton*>(MainPage()->GetControl(kInitialize1));
     ASSERT_NE(button, nullptr);
     button->click();
