@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,34 @@ TEST_F(FileChoice, FolderDialogReturnsTheChosenFolder)
     EXPECT_EQ(remote.DoModal(), CFolderDialog::kNoFileSystemPath);
     EXPECT_TRUE(remote.GetFolderPath().empty());
     EXPECT_EQ(m_script.FolderRequests(), 3);
+}
+
+// Tells what the folder dialog asked the picker for.
+class InitialFolderPicker : public IFolderPicker {
+public:
+    std::optional<std::string> PickFolder(QWidget*, const std::string& title, const std::string& initialFolder) override
+    {
+        m_titles.push_back(title);
+        m_initialFolders.push_back(initialFolder);
+        return std::nullopt;
+    }
+    std::vector<std::string> m_titles;
+    std::vector<std::string> m_initialFolders;
+};
+
+TEST_F(FileChoice, FolderDialogStartsOnlyInAFolderThatExists)
+{
+    InitialFolderPicker picker;
+    SetFolderPicker(&picker);
+    const std::string file = m_temp + "/plain.txt";
+    { std::ofstream(file) << "x"; }
+    for (const std::string& initial : {m_temp, m_temp + "/not-there", file, std::string()}) {
+        CFolderDialog dialog("Readback folder", initial);
+        EXPECT_EQ(dialog.DoModal(), CFolderDialog::kIdCancel);
+    }
+    SetFolderPicker(nullptr);
+    EXPECT_EQ(picker.m_initialFolders, (std::vector<std::string>{m_temp, "", "", ""}));
+    EXPECT_EQ(picker.m_titles, std::vector<std::string>(4, "Readback folder"));
 }
 
 }  // namespace
