@@ -120,12 +120,8 @@ bool CMainDlg::OnInitDialog()
     // 5.
     LimitText(kSlaveEdit1, 2);
     LimitText(kSlaveEdit2, 2);
-    const std::string slave0 = GetProfileString(kProfileSection, "Slave address0", "54");
-    SetItemText(kSlaveEdit1, slave0);
-    LoadSlaveAddress(0, slave0);
-    const std::string slave1 = GetProfileString(kProfileSection, "Slave address1", "56");
-    SetItemText(kSlaveEdit2, slave1);
-    LoadSlaveAddress(1, slave1);
+    LoadSlaveAddress(0, GetProfileString(kProfileSection, "Slave address0", "54"));
+    LoadSlaveAddress(1, GetProfileString(kProfileSection, "Slave address1", "56"));
     // 6.
     const QFont big(QStringLiteral("MS Shell Dlg"), 20);
     for (int id : {kChipLabel1, kChipLabel2}) {
@@ -231,12 +227,16 @@ void CMainDlg::UpdateTwoChipControls()
 
 void CMainDlg::LoadSlaveAddress(int chip, const std::string& text)
 {
+    const int edit = chip == 0 ? kSlaveEdit1 : kSlaveEdit2;
     const std::optional<uint64_t> value = ParseHexStringChecked(text);
     if (!value) {
-        // Never slave 0x00, the general call that every device on the bus answers.
+        // Never slave 0x00, the general call that every device on the bus answers:
+        // the address in use stays, and the edit shows it.
         NotifyUser("Invalid Hexa string");
+        SetItemText(edit, StrPrintf("%02X", static_cast<unsigned>(g_SlaveAddress[chip])));
         return;
     }
+    SetItemText(edit, text);
     g_SlaveAddress[chip] = static_cast<uint8_t>(*value);
 }
 

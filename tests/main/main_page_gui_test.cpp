@@ -252,6 +252,17 @@ TEST_F(MainPage, SetStoresValidAddressesAndKeepsTheOldOneForBadText)
     EXPECT_EQ(m_host.Boxes(), std::vector<std::string>{"Invalid Hexa string"});
 }
 
+TEST_F(MainPage, ABrokenSavedAddressKeepsTheAddressInUse)
+{
+    ASSERT_TRUE(WriteProfileString(kSection, "Slave address1", "5#"));
+    g_SlaveAddress[1] = 0x58;
+    CreatePage();
+    EXPECT_EQ(g_SlaveAddress[1], 0x58);
+    EXPECT_EQ(m_page.GetItemText(kSlaveEdit2), "58");
+    EXPECT_EQ(m_host.Boxes(), std::vector<std::string>{"Invalid Hexa string"});
+    EXPECT_EQ(g_SlaveAddress[0], 0x54);
+}
+
 TEST_F(MainPage, ReenteringTheTabReloadsAddressesAndLinkMode)
 {
     ASSERT_TRUE(WriteProfileString(kSection, "Slave address0", "5a"));
