@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "platform/file_filter.h"
+
 namespace {
 
 std::atomic<IFileDialog*> g_fileDialog{nullptr};
@@ -16,30 +18,11 @@ QString ToQ(const std::string& s) { return QString::fromUtf8(s.data(), static_ca
 
 std::string ConvertFileFilter(const std::string& windowsFilter)
 {
-    std::vector<std::string> parts;
-    std::string current;
-    for (char c : windowsFilter) {
-        if (c == '|') {
-            parts.push_back(current);
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty())
-        parts.push_back(current);
     std::string out;
-    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].empty() && parts[i + 1].empty())
-            break;
-        std::string patterns = parts[i + 1];
-        for (char& c : patterns) {
-            if (c == ';')
-                c = ' ';
-        }
+    for (const std::string& filter : ToQtNameFilters(windowsFilter)) {
         if (!out.empty())
             out += ";;";
-        out += parts[i] + " (" + patterns + ")";
+        out += filter;
     }
     return out;
 }

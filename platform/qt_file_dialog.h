@@ -67,8 +67,8 @@ private:
     int m_folderRequests = 0;
 };
 
-// The Windows filter "Name|pattern|Name|pattern|" as a Qt filter
-// "Name (pattern);;Name (pattern)"; patterns separated by ";" stay together.
+// The Windows filter "Name|pattern|Name|pattern|" as one Qt filter text
+// "Name (pattern);;Name (pattern)", by the rules of platform/file_filter.h.
 std::string ConvertFileFilter(const std::string& windowsFilter);
 
 // The dialogs the program uses: the Qt ones unless a test installed others

@@ -266,9 +266,11 @@ TEST(DialogLayer, WindowsFileFiltersBecomeQtFilters)
         const char* qt;
     };
     const Case cases[] = {
-        {"txt File(*.txt)|*.txt|All File(*.*)|*.*|", "txt File(*.txt) (*.txt);;All File(*.*) (*.*)"},
-        {"Config (*.cfg)|*.cfg||", "Config (*.cfg) (*.cfg)"},
+        // "*.*" matches every name on Windows, files without a dot too.
+        {"txt File(*.txt)|*.txt|All File(*.*)|*.*|", "txt File (*.txt);;All File (*)"},
+        {"Config (*.cfg)|*.cfg||", "Config (*.cfg)"},
         {"Sheets|*.xls;*.xml|", "Sheets (*.xls *.xml)"},
+        {"A|*.a||B|*.b|", "A (*.a)"},
         {"", ""},
     };
     for (const Case& c : cases)

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "link/drc_band_mode_name.h"
-#include "link/file_filter.h"
+#include "platform/file_filter.h"
 
 TEST(DrcBandModeName, NamesEveryModeAndNothingElse)
 {

@@ -1,4 +1,4 @@
-#include "link/file_filter.h"
+#include "platform/file_filter.h"
 
 namespace {
 
