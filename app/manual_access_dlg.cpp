@@ -33,19 +33,6 @@ void CManualAccess::SetPresetApplier(std::function<void(int)> apply)
     m_applyPreset = std::move(apply);
 }
 
-std::optional<uint8_t> CManualAccess::Slave() const
-{
-    const std::string text = m_mainWindow.GetItemText(kSlaveEdit);
-    if (text.empty())
-        return std::nullopt;
-    const std::optional<uint64_t> value = ParseHexStringChecked(text);
-    if (!value) {
-        NotifyUser(kInvalidHex);
-        return std::nullopt;
-    }
-    return static_cast<uint8_t>(*value);
-}
-
 std::optional<uint64_t> CManualAccess::HexField(int id) const
 {
     const std::string text = m_mainWindow.GetItemText(id);
@@ -57,77 +44,62 @@ std::optional<uint64_t> CManualAccess::HexField(int id) const
     return value;
 }
 
-void CManualAccess::OnSend1019()
+std::optional<CManualAccess::Target> CManualAccess::GroupTarget(int addressId) const
 {
     if (!m_mainWindow.HasWindow())
-        return;
-    const auto slave = Slave();
+        return std::nullopt;
+    const auto slave = HexField(kSlaveEdit);
     if (!slave)
-        return;
-    const auto address = HexField(kWriteAddress);
+        return std::nullopt;
+    const auto address = HexField(addressId);
     if (!address)
+        return std::nullopt;
+    return Target{static_cast<uint8_t>(*slave), static_cast<uint8_t>(*address)};
+}
+
+void CManualAccess::OnSend1019()
+{
+    const auto target = GroupTarget(kWriteAddress);
+    if (!target)
         return;
     const auto data = HexField(kWriteData);
     if (!data)
         return;
-    CDeviceManager::GetInstance().WriteRegisterBits(*slave, static_cast<uint8_t>(*address),
-                                                    static_cast<uint8_t>(*data), 8, 0);
+    CDeviceManager::GetInstance().WriteRegisterBits(target->slave, target->reg, static_cast<uint8_t>(*data), 8, 0);
 }
 
 void CManualAccess::OnSend1020()
 {
-    if (!m_mainWindow.HasWindow())
+    const auto target = GroupTarget(kReadAddress);
+    if (!target)
         return;
-    const auto slave = Slave();
-    if (!slave)
-        return;
-    const auto address = HexField(kReadAddress);
-    if (!address)
-        return;
-    const auto packet = BuildReadBytePacket(*slave, static_cast<uint8_t>(*address));
+    const auto packet = BuildReadBytePacket(target->slave, target->reg);
     uint8_t reply[kReplyBufferSize] = {};
-    CDeviceManager& device = CDeviceManager::GetInstance();
-    if (device.m_nInterface == INTERFACE_SERIAL)
-        device.TransferSerial(packet.data(), static_cast<int>(packet.size()), reply);
-    else
-        device.TransferUsb(packet.data(), static_cast<int>(packet.size()), reply);
+    // A failed read leaves the reply zero, so the field shows zeros.
+    CDeviceManager::GetInstance().Transfer(packet.data(), static_cast<int>(packet.size()), reply);
     m_mainWindow.SetItemText(kReadData, StrPrintf("%02X", reply[2]));
 }
 
 void CManualAccess::OnSend1021()
 {
-    if (!m_mainWindow.HasWindow())
-        return;
-    const auto slave = Slave();
-    if (!slave)
-        return;
-    const auto address = HexField(kWrite4Address);
-    if (!address)
+    const auto target = GroupTarget(kWrite4Address);
+    if (!target)
         return;
     const auto data = HexField(kWrite4Data);
     if (!data)
         return;
-    CDeviceManager::GetInstance().WriteRegister32(*slave, static_cast<uint8_t>(*address),
-                                                  static_cast<uint32_t>(*data));
+    CDeviceManager::GetInstance().WriteRegister32(target->slave, target->reg, static_cast<uint32_t>(*data));
 }
 
 void CManualAccess::OnSend1022()
 {
-    if (!m_mainWindow.HasWindow())
+    const auto target = GroupTarget(kRead4Address);
+    if (!target)
         return;
-    const auto slave = Slave();
-    if (!slave)
-        return;
-    const auto address = HexField(kRead4Address);
-    if (!address)
-        return;
-    const auto packet = BuildReadWordPacket(*slave, static_cast<uint8_t>(*address));
+    const auto packet = BuildReadWordPacket(target->slave, target->reg);
     uint8_t reply[kReplyBufferSize] = {};
-    CDeviceManager& device = CDeviceManager::GetInstance();
-    if (device.m_nInterface == INTERFACE_SERIAL)
-        device.TransferSerial(packet.data(), static_cast<int>(packet.size()), reply);
-    else
-        device.TransferUsb(packet.data(), static_cast<int>(packet.size()), reply);
+    // A failed read leaves the reply zero, so the field shows zeros.
+    CDeviceManager::GetInstance().Transfer(packet.data(), static_cast<int>(packet.size()), reply);
     m_mainWindow.SetItemText(kRead4Data, StrPrintf("%02X%02X%02X%02X", reply[2], reply[3], reply[4], reply[5]));
 }
 

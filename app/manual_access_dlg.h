@@ -51,9 +51,14 @@ public:
     bool PreTranslateKey(int key, Qt::KeyboardModifiers modifiers, int focusId);
 
 private:
-    // The slave of edit 1001; empty (after telling the user when the text is not
-    // hex) when there is none, so that no group ever addresses the general call 0x00.
-    std::optional<uint8_t> Slave() const;
+    struct Target {
+        uint8_t slave;
+        uint8_t reg;
+    };
+    // The slave of edit 1001 and the register of a group's address edit; empty when
+    // the page has no window or either edit is empty or not hex (the user is told),
+    // so that no group ever addresses the general call 0x00.
+    std::optional<Target> GroupTarget(int addressId) const;
     // The value of a group's edit; empty for an empty edit (silently) and for a
     // text that is not hex (after telling the user).
     std::optional<uint64_t> HexField(int id) const;

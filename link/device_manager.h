@@ -94,6 +94,10 @@ public:
     AtomicPointer<ILinkHost> m_pMainWnd;
     std::atomic<uint8_t> m_bAtmelOpen{0};
 
+    // The transfer of the link that m_nInterface names: TransferSerial for the
+    // serial link, TransferUsb otherwise. Register reads go through it too.
+    int Transfer(const uint8_t* packet, int length, uint8_t* reply);
+
 private:
     CDeviceManager() = default;
 
@@ -101,7 +105,6 @@ private:
     enum class AfterTransfer { Nothing, Nak, TimedOut, HungUp };
 
     CSerialPortHandle* ApplicationPort();
-    int Transfer(const uint8_t* packet, int length, uint8_t* reply);
     bool ClosePortLocked();
     void SetStatusText(const std::string& text);
     int SerialTransaction(const uint8_t* packet, int length, uint8_t* reply, AfterTransfer& after,

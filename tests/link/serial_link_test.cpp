@@ -15,6 +15,7 @@
 
 #include "link/register_images.h"
 #include "tests/sim/bridge_sim.h"
+#include "tests/support/packets_so_far.h"
 #include "tests/support/recording_host.h"
 
 namespace {
@@ -58,19 +59,7 @@ protected:
 
     static CDeviceManager& Dm() { return CDeviceManager::GetInstance(); }
 
-    // The packets the bridge got up to now: a marker write is sent and waited for,
-    // so that anything sent before it has arrived too. The link must be open.
-    std::vector<Bytes> PacketsSoFar()
-    {
-        const size_t before = m_sim.Packets().size();
-        g_RegisterImage1[0xFE] = 0xEE;
-        EXPECT_EQ(Dm().WriteRegister(0x54, 0xFE), 3);
-        EXPECT_TRUE(m_sim.WaitForPackets(before + 1));
-        std::vector<Bytes> packets = m_sim.Packets();
-        EXPECT_EQ(packets.back(), (Bytes{0x8D, 0x03, 0x54, 0xFE, 0xEE}));
-        packets.pop_back();
-        return packets;
-    }
+    std::vector<Bytes> PacketsSoFar() { return ::PacketsSoFar(m_sim); }
 
     RecordingHost m_host;
     CBridgeSim m_sim;

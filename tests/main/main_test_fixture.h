@@ -19,6 +19,7 @@
 #include "link/register_images.h"
 #include "platform/qt_message_hub.h"
 #include "tests/sim/bridge_sim.h"
+#include "tests/support/packets_so_far.h"
 #include "tests/support/recording_host.h"
 
 using Bytes = std::vector<uint8_t>;
@@ -83,19 +84,7 @@ protected:
         ASSERT_TRUE(Dm().OpenSerial(kCom, 38400, 0, 8, 0));
     }
 
-    // The packets the bridge has received: a marker write is sent and waited for,
-    // so that everything sent before it has arrived too.
-    std::vector<Bytes> PacketsSoFar()
-    {
-        const size_t before = m_sim.Packets().size();
-        g_RegisterImage1[0xFE] = 0xEE;
-        EXPECT_EQ(Dm().WriteRegister(0x54, 0xFE), 3);
-        EXPECT_TRUE(m_sim.WaitForPackets(before + 1));
-        std::vector<Bytes> packets = m_sim.Packets();
-        EXPECT_EQ(packets.back(), (Bytes{0x8D, 0x03, 0x54, 0xFE, 0xEE}));
-        packets.pop_back();
-        return packets;
-    }
+    std::vector<Bytes> PacketsSoFar() { return ::PacketsSoFar(m_sim); }
 
     CBridgeSim m_sim;
     RecordingHost m_host;

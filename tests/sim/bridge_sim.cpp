@@ -11,22 +11,11 @@
 
 #include <chrono>
 
+#include "link/kernel_termios2.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The kernel's termios2, to read back a rate that has no Bxxx constant.
-struct KernelTermios2 {
-    tcflag_t c_iflag;
-    tcflag_t c_oflag;
-    tcflag_t c_cflag;
-    tcflag_t c_lflag;
-    cc_t c_line;
-    cc_t c_cc[19];
-    speed_t c_ispeed;
-    speed_t c_ospeed;
-};
-constexpr unsigned long kTcGets2 = _IOR('T', 0x2A, KernelTermios2);
 
 constexpr uint8_t kWriteByte = 0x8D;
 constexpr uint8_t kWriteWord = 0x86;
