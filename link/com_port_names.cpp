@@ -189,6 +189,31 @@ std::string ComPortEntry::FriendlyName() const
     return text + " " + devicePath + " (" + comName + ")";
 }
 
+namespace {
+
+// The environment's overrides, then the profile's "Ports" entries for the numbers
+// the environment leaves alone.
+std::vector<std::pair<int, std::string>> AllOverrides()
+{
+    std::vector<std::pair<int, std::string>> all = EnvironmentOverrides();
+    std::function<std::string(const std::string&)> lookup;
+    {
+        std::lock_guard lock(g_lookupMutex);
+        lookup = g_profileLookup;
+    }
+    for (const std::string& key : GetProfileSectionKeys("Ports")) {
+        int number = ComPortNumber(Trim(key));
+        if (number == 0 || std::any_of(all.begin(), all.end(), [&](const auto& o) { return o.first == number; }))
+            continue;
+        std::string path = Trim(lookup("COM" + std::to_string(number)));
+        if (!path.empty())
+            all.emplace_back(number, path);
+    }
+    return all;
+}
+
+}  // namespace
+
 std::vector<ComPortEntry> ListComPorts(const std::string& sysClassTty)
 {
     std::vector<ComPortEntry> hardware;
@@ -205,8 +230,9 @@ std::vector<ComPortEntry> ListComPorts(const std::string& sysClassTty)
     };
     std::sort(hardware.begin(), hardware.end(), byNumber);
 
+    const std::vector<std::pair<int, std::string>> all = AllOverrides();
     std::vector<ComPortEntry> overrides;
-    for (const auto& [number, path] : EnvironmentOverrides()) {
+    for (const auto& [number, path] : all) {
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0)
             continue;
@@ -218,7 +244,6 @@ std::vector<ComPortEntry> ListComPorts(const std::string& sysClassTty)
     }
     std::sort(overrides.begin(), overrides.end(), byNumber);
     // An overridden name no longer reaches its fixed-block device.
-    std::vector<std::pair<int, std::string>> all = EnvironmentOverrides();
     std::erase_if(hardware, [&](const ComPortEntry& e) {
         int number = ComPortNumber(e.comName);
         return std::any_of(all.begin(), all.end(), [&](const auto& o) { return o.first == number; });

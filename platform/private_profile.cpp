@@ -216,6 +216,28 @@ public:
         return std::nullopt;
     }
 
+    // The key names of the first matching section, in file order, each once.
+    std::vector<std::string> Keys(std::string_view section) const
+    {
+        std::vector<std::string> keys;
+        bool inSection = false;
+        for (const std::string& line : m_lines) {
+            ParsedLine parsed = ParseLine(line);
+            if (parsed.kind == ParsedLine::Kind::Section) {
+                if (inSection)
+                    break;
+                inSection = SameName(parsed.name, section);
+            } else if (inSection && parsed.kind == ParsedLine::Kind::Key) {
+                bool seen = false;
+                for (const std::string& key : keys)
+                    seen = seen || SameName(key, parsed.name);
+                if (!seen)
+                    keys.emplace_back(parsed.name);
+            }
+        }
+        return keys;
+    }
+
     void Set(std::string_view section, std::string_view key, std::string_view value)
     {
         std::string_view kept = value;
@@ -312,24 +334,32 @@ std::string DefaultValue(std::string_view defaultValue)
     return std::string(defaultValue);
 }
 
-// The value or nothing, from the open batch on path or from the file.
-std::optional<std::string> FindValue(std::string_view section, std::string_view key, const std::string& path)
+// Asks the open batch on path, or the file, a question; an unreadable file answers
+// with an empty result.
+template <typename Query>
+auto QueryDocument(const std::string& path, Query query) -> decltype(query(std::declval<const CIniDocument&>()))
 {
     std::lock_guard<std::mutex> lock(g_profileMutex);
     auto batch = g_batches.find(BatchKey(path));
     if (batch != g_batches.end())
-        return batch->second.document.Find(section, key);
+        return query(batch->second.document);
     // Loaders read hundreds of keys from one file; reading its bytes is cheap, parsing
     // them is not, so the last parsed file is kept and reused while its bytes match.
     std::string bytes;
     if (!ReadWholeFile(path, bytes).ok)
-        return std::nullopt;
+        return {};
     if (!g_lastRead.valid || g_lastRead.bytes != bytes) {
         g_lastRead.document = CIniDocument(bytes);
         g_lastRead.bytes = std::move(bytes);
         g_lastRead.valid = true;
     }
-    return g_lastRead.document.Find(section, key);
+    return query(g_lastRead.document);
+}
+
+// The value or nothing, from the open batch on path or from the file.
+std::optional<std::string> FindValue(std::string_view section, std::string_view key, const std::string& path)
+{
+    return QueryDocument(path, [&](const CIniDocument& document) { return document.Find(section, key); });
 }
 
 } // namespace
@@ -354,6 +384,11 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 {
     std::optional<std::string> value = FindValue(section, key, path);
     return Truncated(value ? *value : DefaultValue(defaultValue), bufferSize);
+}
+
+std::vector<std::string> GetPrivateProfileSectionKeys(std::string_view section, const std::string& path)
+{
+    return QueryDocument(path, [&](const CIniDocument& document) { return document.Keys(section); });
 }
 
 int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue, const std::string& path)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/atomic_file.h"
 
@@ -35,6 +36,11 @@ constexpr size_t kProfileBufferSize = 5000;
 // file, section or key is missing. Holds at most bufferSize - 1 characters.
 std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
                                     const std::string& path, size_t bufferSize = kProfileBufferSize);
+
+// The key names of a section (the first one of that name), in file order, each name
+// once: what the Windows call returns for a null key. Empty for a missing file or
+// section.
+std::vector<std::string> GetPrivateProfileSectionKeys(std::string_view section, const std::string& path);
 
 // The value read with the decimal rule of ParseDecimalInt, or defaultValue when the
 // key is missing or its value empty.

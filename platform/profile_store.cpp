@@ -24,6 +24,11 @@ std::string GetProfileString(std::string_view section, std::string_view key, std
     return GetPrivateProfileString(section, key, defaultValue, ProfileFilePath());
 }
 
+std::vector<std::string> GetProfileSectionKeys(std::string_view section)
+{
+    return GetPrivateProfileSectionKeys(section, ProfileFilePath());
+}
+
 int GetProfileInt(std::string_view section, std::string_view key, int defaultValue)
 {
     return GetPrivateProfileInt(section, key, defaultValue, ProfileFilePath());

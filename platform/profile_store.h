@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/private_profile.h"
 
@@ -16,6 +17,7 @@ std::string ProfileFilePath();
 
 std::string GetProfileString(std::string_view section, std::string_view key, std::string_view defaultValue = {});
 int GetProfileInt(std::string_view section, std::string_view key, int defaultValue);
+std::vector<std::string> GetProfileSectionKeys(std::string_view section);
 
 // Creates the Orvexa folder when needed. Returns false when the profile could not be
 // written, with the reason in *reason when given.

@@ -80,16 +80,31 @@ TEST_F(ComPortNames, ResolveInOrderEnvironmentProfileFixedBlocks)
         EXPECT_EQ(ResolveComPortPath(c.name), c.path) << c.name;
 }
 
-TEST_F(ComPortNames, ProfileSectionPortsMapsANameByDefault)
+TEST_F(ComPortNames, ProfileSectionPortsMapsAndListsNamesByDefault)
 {
     TempDir config;
     const char* old = ::getenv("XDG_CONFIG_HOME");
     std::string saved = old ? old : "";
     ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-    ASSERT_TRUE(WriteProfileString("Ports", "COM12", "/tmp/kpa-profile-tty"));
+    const fs::path present = config.Path() / "ttyP";
+    WriteFile(present, "");
+    const fs::path envTarget = config.Path() / "ttyE";
+    WriteFile(envTarget, "");
+    ASSERT_TRUE(WriteProfileString("Ports", "COM12", present.string()));
+    ASSERT_TRUE(WriteProfileString("Ports", "COM13", (config.Path() / "absent").string()));
+    ASSERT_TRUE(WriteProfileString("Ports", "COM14", present.string()));
+    ASSERT_TRUE(WriteProfileString("Ports", "not a port", present.string()));
+    ::setenv("KPA_COM_PORTS", ("COM14=" + envTarget.string()).c_str(), 1);
     SetComPortProfileLookup(nullptr);
-    EXPECT_EQ(ResolveComPortPath("COM12"), "/tmp/kpa-profile-tty");
-    EXPECT_EQ(ResolveComPortPath("COM13"), "/dev/ttyS12");
+
+    EXPECT_EQ(ResolveComPortPath("COM12"), present.string());
+    EXPECT_EQ(ResolveComPortPath("COM14"), envTarget.string());
+    EXPECT_EQ(ResolveComPortPath("COM15"), "/dev/ttyS14");
+    // Listed when the target exists; the environment wins for COM14.
+    std::vector<std::string> listed;
+    for (const ComPortEntry& entry : ListComPorts((config.Path() / "no-sys").string()))
+        listed.push_back(entry.comName + "=" + entry.devicePath);
+    EXPECT_EQ(listed, (std::vector<std::string>{"COM12=" + present.string(), "COM14=" + envTarget.string()}));
     if (old)
         ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     else

@@ -182,6 +182,19 @@ TEST(PrivateProfileRead, FileReadsLikeText)
     EXPECT_EQ(GetPrivateProfileString("Information", "2ChipMode", "gone", path), "gone");
 }
 
+TEST(PrivateProfileRead, SectionKeysOfTheFirstMatchingSection)
+{
+    TempFolder folder;
+    const std::string path = folder.File("keys.ini");
+    WriteBytes(path,
+               "[Ports]\r\nCOM12=/dev/a\r\n; comment\r\nno equals\r\n com13 = /dev/b\r\nCOM12=/dev/c\r\n"
+               "[Other]\r\nx=1\r\n[ports]\r\nCOM99=/dev/z\r\n");
+    EXPECT_EQ(GetPrivateProfileSectionKeys(" PORTS ", path), (std::vector<std::string>{"COM12", "com13"}));
+    EXPECT_EQ(GetPrivateProfileSectionKeys("Other", path), (std::vector<std::string>{"x"}));
+    EXPECT_TRUE(GetPrivateProfileSectionKeys("Missing", path).empty());
+    EXPECT_TRUE(GetPrivateProfileSectionKeys("Ports", folder.File("absent.ini")).empty());
+}
+
 TEST(PrivateProfileRead, IntegerValues)
 {
     TempFolder folder;
