@@ -22,17 +22,6 @@ using namespace main_page_ids;
 
 namespace {
 
-PageFactories PagesWithMain()
-{
-    PageFactories pages;
-    pages[static_cast<int>(PageId::Main)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CDialog> {
-        auto page = std::make_unique<CMainDlg>(&owner);
-        page->SetBusyPump([&owner] { owner.PumpMessagesWhileBusy(); });
-        return page;
-    };
-    return pages;
-}
-
 class MainPageInMainWindow : public BridgeFixture {
 protected:
     void SetUp() override
@@ -40,7 +29,7 @@ protected:
         BridgeFixture::SetUp();
         ::setenv("XDG_RUNTIME_DIR", m_temp.c_str(), 1);
         SetMessageBox(&m_boxes);
-        m_dlg = std::make_unique<CKPA_CPDlg>(PagesWithMain(), "1.0.0");
+        m_dlg = std::make_unique<CKPA_CPDlg>(BuiltInPages(), "1.0.0");
         m_dlg->SetModuleFolder(m_temp);
     }
     void TearDown() override
