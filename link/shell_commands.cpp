@@ -86,24 +86,29 @@ std::string FormatShellWriteWord(uint8_t slave, int port, uint8_t reg, uint32_t 
     return Finish(kShellWriteMethod, json, "");
 }
 
-std::string FormatShellReadByte(uint8_t slave, int port, uint8_t reg)
+namespace {
+
+// The read line for one or four bytes; only the count differs.
+std::string FormatShellRead(uint8_t slave, int port, uint8_t reg, int count)
 {
     char json[256];
     std::snprintf(json, sizeof json,
-        "{\"slaveAddress\" :\"0x%02X\", \"portNumber\" :%d, \"address\":\"0x%02X \", \"numberOfByte\": 1, "
+        "{\"slaveAddress\" :\"0x%02X\", \"portNumber\" :%d, \"address\":\"0x%02X \", \"numberOfByte\": %d, "
         "\"sizeOfArray\": 1}",
-        slave, port, reg);
+        slave, port, reg, count);
     return Finish(kShellReadMethod, json, kShellQueuedLineEnd);
+}
+
+}  // namespace
+
+std::string FormatShellReadByte(uint8_t slave, int port, uint8_t reg)
+{
+    return FormatShellRead(slave, port, reg, 1);
 }
 
 std::string FormatShellReadWord(uint8_t slave, int port, uint8_t reg)
 {
-    char json[256];
-    std::snprintf(json, sizeof json,
-        "{\"slaveAddress\" :\"0x%02X\", \"portNumber\" :%d, \"address\":\"0x%02X \", \"numberOfByte\": 4, "
-        "\"sizeOfArray\": 1}",
-        slave, port, reg);
-    return Finish(kShellReadMethod, json, kShellQueuedLineEnd);
+    return FormatShellRead(slave, port, reg, 4);
 }
 
 std::optional<BlockOnBoardReadback> ParseShellCommandLine(std::string_view line)

@@ -17,6 +17,7 @@
 #include "link/device_manager.h"
 #include "link/shell_commands.h"
 #include "platform/qt_message_hub.h"
+#include "tests/support/on_board_mode_scope.h"
 
 namespace {
 
@@ -65,17 +66,8 @@ class LogDlgTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_savedMode = g_OnBoardMode.load();
-        m_savedEcho = g_LocalEcho.load();
-        g_OnBoardMode = 1;
-        g_LocalEcho = 1;
         m_dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dlg));
-    }
-    void TearDown() override
-    {
-        g_OnBoardMode = m_savedMode;
-        g_LocalEcho = m_savedEcho;
     }
     template <class T>
     T* Control(int id)
@@ -95,8 +87,7 @@ protected:
     FakePort m_port;
     RecordingOwner m_owner;
     CLogDlg m_dlg {&m_owner, &m_port};
-    int m_savedMode = 0;
-    int m_savedEcho = 1;
+    COnBoardModeScope m_onBoard;
 };
 
 TEST_F(LogDlgTest, EscapeAndTheCloseBoxKeepTheWindowWorking)

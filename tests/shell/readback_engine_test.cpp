@@ -9,6 +9,7 @@
 
 #include "link/device_manager.h"
 #include "link/shell_commands.h"
+#include "tests/support/on_board_mode_scope.h"
 
 namespace {
 
@@ -77,18 +78,6 @@ constexpr char kWriteOk[] = "{\r\n    \"returnValue\": true\r\n}\r\n/ # ";
 
 class ReadbackEngineTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_savedMode = g_OnBoardMode.load();
-        m_savedEcho = g_LocalEcho.load();
-        g_OnBoardMode = 1;
-        g_LocalEcho = 1;
-    }
-    void TearDown() override
-    {
-        g_OnBoardMode = m_savedMode;
-        g_LocalEcho = m_savedEcho;
-    }
     void Queue(const std::string& line, uint32_t pending = 1, uint32_t mark = 0)
     {
         ASSERT_TRUE(m_engine.AddReadbackBlock(line, pending, mark));
@@ -98,8 +87,7 @@ protected:
     FakeShellPort m_port;
     RecordingSink m_sink;
     CReadbackEngine m_engine {m_port, m_sink};
-    int m_savedMode = 0;
-    int m_savedEcho = 1;
+    COnBoardModeScope m_onBoard;
 };
 
 TEST_F(ReadbackEngineTest, ThreeReadsGiveThreeResultsInOrder)
