@@ -3,8 +3,8 @@
 
 #include <QApplication>
 
-#include "app/kpa_cp_app.h"
-#include "platform/qt_message_hub.h"
+#include "app/ui/kpa_cp_app.h"
+#include "platform/ui/qt_message_hub.h"
 
 int main(int argc, char** argv)
 {

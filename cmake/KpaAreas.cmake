@@ -1,29 +1,30 @@
-# A source file belongs to the GUI when its name marks it as a window or Qt piece:
-# *_dlg*, *_dialog*, *_widget*, *_window*, *_app* or qt_*. Everything else is core
-# and is compiled without any Qt include path, so a Qt header in core fails to build.
-set(KPA_GUI_NAME_REGEX "(_dlg|_dialog|_widget|_window|_app)[a-z0-9_]*\\.cpp$|/qt_[a-z0-9_]*\\.cpp$")
+# Every area is a folder. Its own files are core: standard C++ only, compiled without
+# any Qt include path, so a Qt header there fails to build. Its ui/ subfolder holds
+# its widget files, which all go into the one GUI library kpa_gui.
+#
+# The areas depend only downwards; KPA_LAYERS lists, for each area, the areas whose
+# headers it may include (res/ holds dialog tables anyone may use). The check
+# (tests/layering/check_layers.cmake) runs as a test and fails on an include that
+# climbs a layer or reaches from core code into a ui/ folder.
+set(KPA_LAYERS
+  "platform:platform"
+  "state:state,platform"
+  "link:link,state,platform"
+  "dsp:dsp,link,state,platform"
+  "filter:filter,dsp,link,state,platform"
+  "pages:pages,dsp,link,state,platform"
+  "files:files,filter,pages,dsp,link,state,platform"
+  "app:app,files,filter,pages,dsp,link,state,platform")
 
 set_property(GLOBAL PROPERTY KPA_GUI_SOURCES "")
 
 function(kpa_core_area name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;LIBS" ${ARGN})
-  file(GLOB_RECURSE all CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${name}/*.cpp")
-  set(core "")
-  set(gui "")
-  foreach(f IN LISTS all)
-    if(f MATCHES "${KPA_GUI_NAME_REGEX}" OR f MATCHES "/app/main\\.cpp$")
-      if(NOT f MATCHES "/app/main\\.cpp$")
-        list(APPEND gui "${f}")
-        # Listing the header lets AUTOMOC see it change (a Q_OBJECT added later).
-        string(REGEX REPLACE "\\.cpp$" ".h" header "${f}")
-        if(EXISTS "${header}")
-          list(APPEND gui "${header}")
-        endif()
-      endif()
-    else()
-      list(APPEND core "${f}")
-    endif()
-  endforeach()
+  file(GLOB core CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${name}/*.cpp")
+  # The program's main is the one file of an area that belongs to no library.
+  list(FILTER core EXCLUDE REGEX "/app/main\\.cpp$")
+  # Listing the headers lets AUTOMOC see a Q_OBJECT added later.
+  file(GLOB gui CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${name}/ui/*.cpp" "${PROJECT_SOURCE_DIR}/${name}/ui/*.h")
   set_property(GLOBAL APPEND PROPERTY KPA_GUI_SOURCES ${gui})
   set(deps "")
   foreach(d IN LISTS ARG_DEPENDS)
@@ -32,15 +33,14 @@ function(kpa_core_area name)
   list(APPEND deps ${ARG_LIBS})
   if(core)
     add_library(kpa_${name} STATIC ${core})
-    target_include_directories(kpa_${name} PUBLIC "${PROJECT_SOURCE_DIR}")
-    target_link_libraries(kpa_${name} PUBLIC ${deps} Threads::Threads)
-    target_compile_definitions(kpa_${name} PUBLIC KPA_VERSION="${PROJECT_VERSION}")
+    set(scope PUBLIC)
   else()
     add_library(kpa_${name} INTERFACE)
-    target_include_directories(kpa_${name} INTERFACE "${PROJECT_SOURCE_DIR}")
-    target_link_libraries(kpa_${name} INTERFACE ${deps} Threads::Threads)
-    target_compile_definitions(kpa_${name} INTERFACE KPA_VERSION="${PROJECT_VERSION}")
+    set(scope INTERFACE)
   endif()
+  target_include_directories(kpa_${name} ${scope} "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(kpa_${name} ${scope} ${deps} Threads::Threads)
+  target_compile_definitions(kpa_${name} ${scope} KPA_VERSION="${PROJECT_VERSION}")
 endfunction()
 
 function(kpa_gui_library)

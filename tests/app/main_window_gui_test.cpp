@@ -17,15 +17,15 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/about_dlg.h"
-#include "app/app_globals.h"
-#include "app/kpa_cp_dlg.h"
+#include "app/ui/about_dlg.h"
+#include "state/shared_state.h"
+#include "app/ui/kpa_cp_dlg.h"
 #include "link/device_manager.h"
-#include "link/log_dlg.h"
+#include "link/ui/log_dlg.h"
 #include "link/register_images.h"
 #include "platform/profile_store.h"
-#include "platform/qt_message_box.h"
-#include "platform/qt_message_hub.h"
+#include "platform/ui/qt_message_box.h"
+#include "platform/ui/qt_message_hub.h"
 #include "tests/sim/bridge_sim.h"
 
 namespace {

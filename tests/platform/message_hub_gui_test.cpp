@@ -10,7 +10,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-#include "platform/qt_message_hub.h"
+#include "platform/ui/qt_message_hub.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <QApplication>
 
-#include "platform/qt_message_hub.h"
+#include "platform/ui/qt_message_hub.h"
 
 int main(int argc, char** argv)
 {

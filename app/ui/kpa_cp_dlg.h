@@ -1,0 +1,192 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "link/link_host.h"
+#include "platform/kpa_messages.h"
+#include "platform/ui/qt_dialog.h"
+#include "platform/ui/qt_message_hub.h"
+#include "platform/user_notify.h"
+
+class CLogDlg;
+class CKPA_CPDlg;
+class CManualAccess;
+class QEventLoop;
+class QTimer;
+
+// The page objects of the main window, in their order of construction.
+enum class PageId {
+    QMF,             // DRC band split, chip 1 (template 136)
+    QMFWF,           // chip 2 (155)
+    Main,            // 130
+    Input,           // 131
+    Volume,          // 133
+    DRC,             // 134
+    Preprocessor,    // 132
+    Output,          // 138
+    RegisterMap,     // 139
+    Subrix,          // 141
+    InputWF,         // 150
+    VolumeWF,        // 152
+    DRCWF,           // 153
+    PreprocessorWF,  // 151
+    SubrixWF,        // 156
+    OutputWF,        // 160
+    FilterDesign,    // 135
+    FilterDesignWF,  // 154
+    None,
+};
+constexpr int kPageCount = static_cast<int>(PageId::None);
+
+// Builds one page object; the main window owns it for its whole life.
+using PageFactory = std::function<std::unique_ptr<CDialog>(CKPA_CPDlg& owner)>;
+using PageFactories = std::array<PageFactory, kPageCount>;
+
+// The pages this program has (app/kpa_cp_dlg_pages.cpp); a tab whose page is
+// not in it creates nothing.
+PageFactories BuiltInPages();
+
+enum class TwinPlace { None, Beside, Below };
+
+struct TabEntry {
+    int row;
+    int index;          // -1: any index of the row
+    const char* caption;
+    PageId page;
+    PageId twin;
+    TwinPlace place;
+};
+
+// The main window: owns every page, the log window and the tab rows, and routes
+// the program's messages. Lives on the GUI thread; the link and the download
+// worker reach it through ILinkHost, IUserNotify and the message hub, whatever
+// thread they run on.
+class CKPA_CPDlg : public CDialog, public CMessageTarget, public ILinkHost, public IUserNotify {
+public:
+    static constexpr int kTimerId = 111;
+    static constexpr int kTimerPeriodMs = 20;
+    static constexpr uint32_t kColorConnected = 0x0AFF0A;     // COLORREF, 0x00BBGGRR
+    static constexpr uint32_t kColorDisconnected = 0xF0F0F0;
+    static constexpr int kPageX = 15;
+    static constexpr int kPageY = 57;
+    // Posted to the main window by the worker wrapper once the worker's work is done.
+    static constexpr uint32_t kMsgWorkerEnded = WM_USER + 0x200;
+
+    explicit CKPA_CPDlg(PageFactories pages = BuiltInPages(), std::string versionText = KPA_VERSION);
+    ~CKPA_CPDlg() override;
+
+    // Creates the window as a top-level window and runs OnInitDialog.
+    bool CreateMainWindow();
+    // Shows the window and runs until it is closed; returns then.
+    void RunModal();
+
+    CDialog* Page(PageId id) const;
+    CLogDlg* LogWindow() const { return m_logDlg.get(); }
+    static const TabEntry* FindTab(int row, int index);
+    static int TabRowControl(int row);
+
+    void ShowTabPage(int row, int index);
+    void HideTabPage(int row, int index);
+    // A user selection in a tab row (the Windows TCN_SELCHANGE).
+    void OnSelChangeTab(int row, int index);
+    int ActiveRow() const { return m_activeRow; }
+    int ActiveIndex() const { return m_activeIndex; }
+
+    // Runs the GUI's events until g_DownloadBusy is clear (a nested event loop).
+    void PumpMessagesWhileBusy();
+    // Starts the download worker. It must never touch a widget: it reaches pages
+    // and windows by SendKpaMessage and RunOnGuiThread. False while one runs.
+    bool StartWorker(std::function<void()> work);
+    bool IsWorkerRunning() const { return m_workerRunning.load(); }
+
+    // The main window moved to `frame` (its frame rectangle on the screen).
+    void OnMoving(const KpaRect& frame);
+    // A port went away: close the link.
+    void OnDeviceChange();
+    // Closes the link when its open port has hung up (an adapter pulled out);
+    // the timer asks once a second.
+    void CheckPortRemoved();
+    // The close box: ends the window in the documented order.
+    void OnClose();
+    bool IsClosed() const { return m_closed; }
+
+    // The Connect box's colour as it stands (COLORREF).
+    uint32_t ConnectBoxColor() const { return m_connectColor; }
+    void UpdateConnectBox();
+    void ShowAboutBox();
+
+    int64_t OnKpaMessage(const KpaMessage& msg) override;
+
+    // ILinkHost and IUserNotify, callable from any thread.
+    void RegisterLog(const std::string& line) override;
+    void SetLinkStatusText(const std::string& text) override;
+    void AppendLogText(const std::string& text) override;
+    void MessageBox(const std::string& text) override;
+
+    // Message handlers.
+    void OnLogLine(const std::string& line);
+    void OnMainCommand(int64_t command, int64_t argument);
+    void OnTwoChipLayout();
+    void OnStartDownload(int64_t mode, const std::string& path);
+    void OnToggleVolumeLink();
+    void OnTogglePrescalerLink();
+    void OnSetLinkMode(int64_t onBoard);
+    void OnReadbackEnd();
+    void OnResetChip(int64_t chip);
+    void OnEqEnable(int64_t argument);
+    int VolumeLink() const { return m_volumeLink; }
+    int PrescalerLink() const { return m_prescalerLink; }
+    std::string ModuleFolder() const { return m_moduleFolder; }
+    // The folder of the log file and "Default.cfg"; the program's folder unless
+    // set before CreateMainWindow (tests use a temporary folder).
+    void SetModuleFolder(std::string folder) { m_moduleFolder = std::move(folder); }
+    // The two download workers (one chip, both chips); without them a download
+    // request clears g_DownloadBusy at once.
+    void SetDownloadWorkers(std::function<void()> oneChip, std::function<void()> bothChips);
+    std::string WindowTitle() const;
+
+protected:
+    bool OnInitDialog() override;
+    bool OnWindowEvent(QEvent* event) override;
+    bool PreTranslateKey(int focusId, QKeyEvent* event) override;
+
+private:
+    void InitControls();
+    void OnShowLog();
+    void OnTabClickRow(int row, int index);
+    void OnTimer();
+    void ApplyMainPageVariant(CDialog* mainPage);
+    void WakePump();
+    void WaitForWorker();
+
+    std::string m_versionText;
+    std::array<std::unique_ptr<CDialog>, kPageCount> m_pages;
+    std::unique_ptr<CLogDlg> m_logDlg;
+    std::unique_ptr<CManualAccess> m_manual;
+    QTimer* m_timer = nullptr;
+    bool m_timerStarted = false;
+    std::string m_moduleFolder;
+    int m_volumeLink = 0;
+    int m_prescalerLink = 0;
+    int m_activeRow = 0;
+    int m_activeIndex = 0;
+    bool m_haveMoved = false;
+    int m_lastLeft = 0;
+    int m_lastTop = 0;
+    uint32_t m_connectColor = kColorDisconnected;
+    int m_hangUpCheck = 0;
+    bool m_closed = false;
+    QEventLoop* m_modalLoop = nullptr;
+    QEventLoop* m_pumpLoop = nullptr;
+    QEventLoop* m_workerLoop = nullptr;
+
+    std::function<void()> m_downloadOneChip;
+    std::function<void()> m_downloadBoth;
+    std::thread m_worker;
+    std::atomic<bool> m_workerRunning{false};
+};

@@ -1,0 +1,289 @@
+#include "app/ui/kpa_cp_dlg.h"
+
+#include <algorithm>
+
+#include <QWidget>
+
+#include "state/shared_state.h"
+#include "app/ui/main_dlg.h"
+#include "app/register_defaults.h"
+#include "link/device_manager.h"
+#include "link/ui/log_dlg.h"
+#include "link/port_info.h"
+#include "platform/profile_store.h"
+#include "platform/ui/qt_message_box.h"
+#include "res/main_window_template.h"
+
+namespace {
+
+using namespace main_window_ids;
+
+// Characters of a line from pos, as many as there are (none past its end).
+std::string Slice(const std::string& line, size_t pos, size_t count)
+{
+    return pos < line.size() ? line.substr(pos, count) : std::string();
+}
+
+}  // namespace
+
+int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
+{
+    switch (msg.message) {
+    case WM_KPA_REGISTER_LOG:
+        OnLogLine(msg.text);
+        return 0;
+    case WM_KPA_MAIN_COMMAND:
+        OnMainCommand(msg.wParam, msg.lParam);
+        return 0;
+    case WM_KPA_START_DOWNLOAD:
+        OnStartDownload(msg.wParam, msg.text);
+        return 0;
+    case WM_KPA_SHOW_DRC_EDITOR:
+    case WM_KPA_SHOW_DRC_EDITOR_WF: {
+        CDialog* split = Page(msg.message == WM_KPA_SHOW_DRC_EDITOR ? PageId::QMF : PageId::QMFWF);
+        if (msg.lParam == 0)
+            return 0;
+        if (split && split->HasWindow() && msg.wParam > 1)
+            split->ShowWindow(true);
+        for (PageId id : {PageId::DRC, PageId::DRCWF}) {
+            if (CDialog* page = Page(id))
+                page->ShowWindow(false);
+        }
+        return 0;
+    }
+    case WM_KPA_VOLUME_LINK:
+        OnToggleVolumeLink();
+        return 0;
+    case WM_KPA_PRESCALER_LINK:
+        OnTogglePrescalerLink();
+        return 0;
+    case WM_KPA_SET_CONTROL_MODE:
+        OnSetLinkMode(msg.lParam);
+        return 0;
+    case WM_KPA_READBACK_END:
+        OnReadbackEnd();
+        return 0;
+    case WM_KPA_RESET_CHIP:
+        OnResetChip(msg.wParam);
+        return 0;
+    case WM_KPA_SEND_SHELL:
+        if (m_logDlg)
+            m_logDlg->OnBnClickedShell();
+        return 0;
+    case kMsgWorkerEnded:
+        WakePump();
+        return 0;
+    default:
+        // The readback, settings-file, export, pattern-filter and marker messages
+        // reach pages that plug in later; an unknown message does nothing.
+        return 0;
+    }
+}
+
+void CKPA_CPDlg::RegisterLog(const std::string& line)
+{
+    KpaMessage msg;
+    msg.message = WM_KPA_REGISTER_LOG;
+    msg.text = line;
+    SendKpaMessage(this, std::move(msg));
+}
+
+void CKPA_CPDlg::SetLinkStatusText(const std::string& text)
+{
+    RunOnGuiThread([this, &text] {
+        SetItemText(kConnect, text);
+        UpdateConnectBox();
+    });
+}
+
+void CKPA_CPDlg::AppendLogText(const std::string& text)
+{
+    RunOnGuiThread([this, &text] {
+        if (m_logDlg)
+            m_logDlg->AppendLog(text);
+    });
+}
+
+void CKPA_CPDlg::MessageBox(const std::string& text)
+{
+    RunOnGuiThread([this, &text] { GetMessageBox().Show(GetWindow(), text, kMessageBoxCaption, MessageBoxButtons::Ok); });
+}
+
+void CKPA_CPDlg::OnLogLine(const std::string& line)
+{
+    if (line.empty() || !m_logDlg)
+        return;
+    m_logDlg->AppendLog(line + "\r\n");
+    SetItemText(kRegisterStatus, " Register : " + Slice(line, 35, 4));
+    SetItemText(kValueStatus, " Value : " + Slice(line, 46, line.size() < 54 ? 4 : 10));
+}
+
+void CKPA_CPDlg::OnMainCommand(int64_t command, int64_t argument)
+{
+    struct Target {
+        int64_t command;
+        int row;
+        int index;
+    };
+    static constexpr Target kSelect[] = {
+        {KPA_CMD_SELECT_INPUT_PORT, 0, 1}, {KPA_CMD_SELECT_MIXER, 0, 1}, {KPA_CMD_SELECT_PREPROCESSOR, 1, 0},
+        {KPA_CMD_SELECT_VOLUME, 0, 2},     {KPA_CMD_SELECT_OUTPUT_PORT, 1, 1}, {KPA_CMD_SELECT_DRC, 0, 3},
+    };
+    switch (command) {
+    case KPA_CMD_TWO_CHIP_LAYOUT:
+        OnTwoChipLayout();
+        return;
+    case KPA_CMD_PROGRESS:
+        // The Windows bar clamped; Qt's would ignore an out-of-range value.
+        SetProgressPos(kProgress, static_cast<int>(std::clamp<int64_t>(argument, 0, 100)));
+        return;
+    case KPA_CMD_EQ_ENABLE:
+        OnEqEnable(argument);
+        return;
+    default:
+        break;
+    }
+    for (const Target& t : kSelect) {
+        if (t.command != command)
+            continue;
+        TabSetCurSel(TabRowControl(t.row), t.index);
+        OnSelChangeTab(t.row, t.index);
+        return;
+    }
+}
+
+void CKPA_CPDlg::OnTwoChipLayout()
+{
+    const bool twoChip = g_TwoChipMode.load() != 0;
+    ShowTabPage(m_activeRow, m_activeIndex);
+    CDialog* designWF = Page(PageId::FilterDesignWF);
+    if (!twoChip && designWF && designWF->IsWindowVisible()) {
+        if (CDialog* design = Page(PageId::FilterDesign); design && design->HasWindow())
+            design->ShowWindow(true);
+        designWF->ShowWindow(false);
+        // Marked only: no page is created and the remembered tab stays row 2.
+        TabSetCurSel(kTabRow0, 4);
+    }
+    ShowItem(kTabRow2, twoChip);
+    struct ChipOneControl {
+        PageId page;
+        int id;
+    };
+    static constexpr ChipOneControl kTwinControls[] = {
+        {PageId::Input, 1024},  {PageId::Volume, 1131}, {PageId::Volume, 1481},       {PageId::Volume, 1483},
+        {PageId::DRC, 1274},    {PageId::Subrix, 1327}, {PageId::Preprocessor, 2188}, {PageId::Output, 1416},
+    };
+    for (const ChipOneControl& c : kTwinControls) {
+        CDialog* page = Page(c.page);
+        if (page && page->HasWindow())
+            page->ShowItem(c.id, twoChip);
+    }
+    const TabEntry* entry = FindTab(m_activeRow, m_activeIndex);
+    if (entry && entry->twin != PageId::None) {
+        CDialog* twin = Page(entry->twin);
+        if (twin && twin->HasWindow())
+            twin->ShowWindow(twoChip);
+    }
+}
+
+void CKPA_CPDlg::OnStartDownload(int64_t mode, const std::string& path)
+{
+    g_DownloadFilePath.Set(path);
+    g_DownloadMode = static_cast<int>(mode);
+    const uint8_t selector = g_LoadSelector.load();
+    const std::function<void()>& work = selector == 0 || selector == 1 ? m_downloadOneChip : m_downloadBoth;
+    if (!work || !StartWorker(work)) {
+        // Without a worker nobody would clear the flag, and a waiting pump would never end.
+        g_DownloadBusy = 0;
+        WakePump();
+    }
+}
+
+void CKPA_CPDlg::OnToggleVolumeLink()
+{
+    if (!g_TwoChipMode.load())
+        return;
+    m_volumeLink = !m_volumeLink;
+    const char* caption = m_volumeLink ? "<=A=>" : "";
+    for (auto [id, box] : {std::pair{PageId::Volume, 1481}, std::pair{PageId::VolumeWF, 1484}}) {
+        CDialog* page = Page(id);
+        if (page && page->HasWindow()) {
+            page->SetCheck(box, m_volumeLink != 0);
+            page->SetItemText(box, caption);
+        }
+    }
+}
+
+void CKPA_CPDlg::OnTogglePrescalerLink()
+{
+    if (!g_TwoChipMode.load())
+        return;
+    m_prescalerLink = !m_prescalerLink;
+    const char* caption = m_prescalerLink ? "<=A=>" : "";
+    for (auto [id, box] : {std::pair{PageId::Volume, 1483}, std::pair{PageId::VolumeWF, 1481}}) {
+        CDialog* page = Page(id);
+        if (page && page->HasWindow()) {
+            page->SetCheck(box, m_prescalerLink != 0);
+            page->SetItemText(box, caption);
+        }
+    }
+}
+
+void CKPA_CPDlg::OnSetLinkMode(int64_t onBoard)
+{
+    PortInfo info;
+    const bool named = PortInfo::Parse(GetProfileString("KPA_CPDlg", "PortInfo"), info);
+    if (m_logDlg)
+        m_logDlg->SetShellActive(onBoard == 1);
+    CDeviceManager& dm = CDeviceManager::GetInstance();
+    if (!dm.IsConnected())
+        return;
+    dm.Close();
+    if (named)
+        dm.OpenSerial(info.portName, onBoard == 1 ? 115200 : 38400, info.parity, info.dataBits, info.stopBits);
+    UpdateConnectBox();
+}
+
+void CKPA_CPDlg::OnReadbackEnd()
+{
+    if (auto* mainPage = dynamic_cast<CMainDlg*>(Page(PageId::Main)))
+        mainPage->OnReadbackEnd();
+    // The readback disabled the main window; it is enabled again in any case.
+    if (QWidget* window = GetWindow())
+        window->setEnabled(true);
+}
+
+void CKPA_CPDlg::OnResetChip(int64_t chip)
+{
+    if (chip != 0 && chip != 1)
+        return;
+    ClearChipImage(static_cast<int>(chip));
+    static constexpr PageId kChipOne[] = {PageId::Preprocessor, PageId::Input, PageId::Volume, PageId::DRC,
+                                          PageId::FilterDesign, PageId::Subrix, PageId::Output};
+    static constexpr PageId kChipTwo[] = {PageId::PreprocessorWF, PageId::InputWF, PageId::VolumeWF, PageId::DRCWF,
+                                          PageId::FilterDesignWF, PageId::SubrixWF, PageId::OutputWF};
+    for (PageId id : chip == 0 ? kChipOne : kChipTwo) {
+        if (CDialog* page = Page(id))
+            page->RerunInitDialog();
+    }
+    for (PageId id : {PageId::Main, PageId::RegisterMap}) {
+        if (CDialog* page = Page(id))
+            page->RerunInitDialog();
+    }
+}
+
+void CKPA_CPDlg::OnEqEnable(int64_t argument)
+{
+    if (TabGetCurSel(kTabRow0) != 2 || argument < 0 || argument > 3)
+        return;
+    const bool chipTwo = argument >= 2;
+    const bool enable = (argument % 2) == 1;
+    // The filter page's radios follow whether or not it shows; applying the state
+    // to the chip is the filter page's own work.
+    CDialog* design = Page(chipTwo ? PageId::FilterDesignWF : PageId::FilterDesign);
+    if (design && design->HasWindow()) {
+        const int bypass = chipTwo ? 5010 : 1010;
+        design->SetCheck(bypass, !enable);
+        design->SetCheck(bypass + 1, enable);
+    }
+}

@@ -1,0 +1,130 @@
+// The Main page's link handling: interface choice, Set Port, EVM / On Board and
+// the default-file downloads.
+#include "app/ui/main_dlg.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QWidget>
+
+#include "state/shared_state.h"
+#include "link/device_manager.h"
+#include "link/port_info.h"
+#include "link/ui/setport_dlg.h"
+#include "platform/c_format.h"
+#include "platform/profile_store.h"
+#include "platform/ui/qt_message_hub.h"
+#include "platform/user_notify.h"
+#include "res/main_page_template.h"
+#include "res/setport_template.h"
+
+using namespace main_page_ids;
+
+namespace {
+
+constexpr const char* kProfileSection = "KPA_CPDlg";
+
+// The buttons that the TV-shell link mode enables.
+constexpr int kShellButtons[] = {kReadback, kSaveReadback, kSendShell, kCompare, kRollback, kSettingFile};
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+void CMainDlg::ApplyInterface(int startUp)
+{
+    int kind = INTERFACE_SERIAL;
+    if (GetCheck(kCypress))
+        kind = INTERFACE_CYPRESS_USB;
+    else if (GetCheck(kAtmel))
+        kind = INTERFACE_ATMEL_HID;
+    WriteProfileInt(kProfileSection, "Interface", kind);
+    EnableItem(kSerialSetup, kind == INTERFACE_SERIAL);
+
+    CDeviceManager& device = CDeviceManager::GetInstance();
+    const bool connected = device.Connect(kind);
+    if (kind != INTERFACE_SERIAL) {
+        if (!connected)
+            NotifyUser("Fail to Open USB");
+        return;
+    }
+    std::string portInfo = GetProfileString(kProfileSection, "PortInfo");
+    // The bridge runs at 38400; a saved shell speed would not reach it.
+    if (startUp)
+        ReplaceAll(portInfo, "115200", "38400");
+    if (portInfo.empty() || !PortInfo::NamesComPort(portInfo)) {
+        OnSerialSetup();
+        return;
+    }
+    if (device.OpenSerialFromInfo(portInfo))
+        WriteProfileString(kProfileSection, "PortInfo", portInfo);
+    else
+        NotifyUser("Fail to Open serial");
+}
+
+void CMainDlg::OnSerialSetup()
+{
+    CDeviceManager& device = CDeviceManager::GetInstance();
+    CSetportDlg dialog;
+    dialog.m_strPortList = device.EnumerateComPorts();
+    if (dialog.DoModal(GetWindow()) != setport_ids::kOk)
+        return;
+    if (device.OpenSerialFromInfo(dialog.m_strPortInfo))
+        WriteProfileString(kProfileSection, "PortInfo", dialog.m_strPortInfo);
+    else
+        NotifyUser("Fail to Open serial");
+}
+
+void CMainDlg::OnLinkMode(int onBoard)
+{
+    g_OnBoardMode = onBoard;
+    PostToMain(WM_KPA_SET_CONTROL_MODE, 22, onBoard);
+    for (int id : kShellButtons)
+        EnableItem(id, onBoard != 0);
+    const int changed = CDeviceManager::GetInstance().SetFtdiLatency();
+    // (sic) "Latancy": the label reads as it always has.
+    SetItemText(kLatencyLabel, onBoard ? StrPrintf("USB Latancy as %d ms[cnt = %d]", 1, changed)
+                                       : StrPrintf("USB Latancy as 1 ms[cnt = %d]", changed));
+}
+
+void CMainDlg::OnDefaultDownload(int chip)
+{
+    // One download at a time, whichever button or page started it.
+    if (g_DownloadBusy || !m_pMainWnd)
+        return;
+    // The chip-2 file is "Default #2.cfg"; the worker takes a relative name
+    // from the program's folder.
+    const std::string fileName = chip == 0 ? std::string("Default.cfg") : std::string("Default ") + "#2" + ".cfg";
+    const int repaint[2][4] = {{kSoundOff1, kSoundOff2, kInitialize2, kBtl2}, {kSoundOff2, kSoundOff1, kInitialize1, 0}};
+    for (int id : repaint[chip]) {
+        if (QWidget* control = GetControl(id))
+            control->repaint();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    g_DownloadBusy = 1;
+    KpaMessage message;
+    message.message = WM_KPA_START_DOWNLOAD;
+    message.wParam = 1;  // a coefficient file
+    message.text = fileName;
+    SendKpaMessage(m_pMainWnd, std::move(message));
+    PumpWhileBusy();
+}
+
+void CMainDlg::PumpWhileBusy()
+{
+    if (m_busyPump) {
+        m_busyPump();
+        return;
+    }
+    while (g_DownloadBusy) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        std::this_thread::yield();
+    }
+}

@@ -1,0 +1,178 @@
+// The Main page's hidden groups: the TV-shell readback and compare, the XML
+// attributes and the UI reset.
+#include "app/ui/main_dlg.h"
+
+#include <functional>
+#include <string>
+
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
+#include "platform/ui/browse_file_dialog.h"
+#include "link/device_manager.h"
+#include "link/register_images.h"
+#include "platform/profile_store.h"
+#include "platform/ui/qt_message_hub.h"
+#include "res/main_page_template.h"
+
+using namespace main_page_ids;
+
+namespace {
+
+constexpr const char* kProfileSection = "KPA_CPDlg";
+
+// Runs a handler when its control loses the keyboard focus (the Windows
+// CBN_KILLFOCUS); it lives as long as the control.
+class FocusLossRelay : public QObject {
+public:
+    FocusLossRelay(QWidget* control, std::function<void()> handler) : QObject(control), m_handler(std::move(handler))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            m_handler();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_handler;
+};
+
+}  // namespace
+
+std::string CMainDlg::GetCountryText(int code) const
+{
+    switch (code) {
+    case 0:
+        return "KR";
+    case 1:
+        return "EU";
+    case 2:
+        return "IN";
+    case 3:
+        return "ETC";
+    case 255:
+        return m_strCountry;
+    default:
+        return {};
+    }
+}
+
+void CMainDlg::OnReadback()
+{
+    if (!HasWindow())
+        return;
+    EnableItem(kSaveReadback, false);
+    const WindowRect page = GetWindowRect();
+    m_waitDlg.MoveWindow(page.width / 2, page.height / 2);
+    m_waitDlg.ShowWindow(true);
+    PostToMain(WM_KPA_START_READBACK, 0, 0);
+    m_disabledWindow = GetWindow()->window();
+    m_disabledWindow->setEnabled(false);
+    // Only the TV shell answers a readback; in EVM mode nothing is queued and no
+    // end would ever come, so the wait ends here.
+    if (!g_OnBoardMode)
+        OnReadbackEnd();
+}
+
+void CMainDlg::OnReadbackEnd()
+{
+    EnableItem(kSaveReadback, true);
+    m_waitDlg.ShowWindow(false);
+    if (m_disabledWindow)
+        m_disabledWindow->setEnabled(true);
+    m_disabledWindow.clear();
+}
+
+void CMainDlg::SetShellLabelText(const std::string& text)
+{
+    m_strShellLabel = text;
+    SetItemText(kShellLabel, text);
+}
+
+void CMainDlg::OnSendShell()
+{
+    SendToMain(WM_KPA_SEND_SHELL);
+    SetShellLabelText("NG");
+    m_bShellSent = true;
+}
+
+void CMainDlg::OnCompare()
+{
+    SetItemText(kCompareLabel, "Start Comparing!");
+    if (SendToMain(WM_KPA_COMPARE_STATUS) == -1)
+        SetItemText(kCompareLabel, "Save Failed!");
+}
+
+void CMainDlg::OnSettingFile()
+{
+    const std::string path = BrowseFile("txt", "txt File(*.txt)|*.txt|All File(*.*)|*.*|", GetWindow(), false);
+    if (path.empty())
+        return;
+    m_strReadbackFilePath = path;
+    SetItemText(kCompareFileEdit, path);
+    WriteProfileString(kProfileSection, "ReadbackFilePath", path);
+}
+
+void CMainDlg::OnUiReset(int chip)
+{
+    const uint8_t slave = g_SlaveAddress[chip];
+    ByteImageForSlave(slave)[0x0B] = 1;
+    CDeviceManager::GetInstance().WriteRegister(slave, 0x0B);
+    SendToMain(WM_KPA_RESET_CHIP, chip);
+}
+
+void CMainDlg::OnAmpTypeChanged()
+{
+    m_strAmpType = GetItemText(kAmpTypeList);
+    WriteProfileString(kProfileSection, "AmpType", m_strAmpType);
+    PostToMain(WM_KPA_AMP_TYPE_CHANGED, 0, 0);
+}
+
+void CMainDlg::OnStandChanged()
+{
+    m_nStandIndex = ComboGetCurSel(kStandList);
+    m_strStand = GetItemText(kStandList);
+    WriteProfileInt(kProfileSection, "BqXmlFilename", m_nStandIndex);
+}
+
+void CMainDlg::WatchXmlListFocus()
+{
+    const struct {
+        int id;
+        void (CMainDlg::*handler)();
+    } lists[] = {{kAmpTypeList, &CMainDlg::OnAmpTypeChanged},
+                 {kCountryList, &CMainDlg::OnCountryFocusLost},
+                 {kStandList, &CMainDlg::OnStandFocusLost}};
+    for (const auto& list : lists) {
+        if (QWidget* control = GetControl(list.id)) {
+            const auto handler = list.handler;
+            new FocusLossRelay(control, [this, handler] { (this->*handler)(); });
+        }
+    }
+}
+
+void CMainDlg::OnCountryFocusLost()
+{
+    m_strCountry = GetItemText(kCountryList);
+    WriteProfileString(kProfileSection, "CountryType", m_strCountry);
+}
+
+void CMainDlg::OnStandFocusLost()
+{
+    WriteProfileString(kProfileSection, "BqXmlFilename", GetItemText(kStandList));
+}
+
+void CMainDlg::OnCountryBox(int id, uint8_t bit)
+{
+    if (GetCheck(id))
+        m_nCountryBits |= bit;
+    else
+        m_nCountryBits &= static_cast<uint8_t>(~bit);
+    WriteProfileInt(kProfileSection, "CountryType", m_nCountryBits);
+}

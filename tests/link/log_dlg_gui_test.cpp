@@ -1,0 +1,324 @@
+#include "link/ui/log_dlg.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "link/device_manager.h"
+#include "link/shell_commands.h"
+#include "platform/ui/qt_message_hub.h"
+#include "tests/support/on_board_mode_scope.h"
+
+namespace {
+
+class FakePort : public IShellPort {
+public:
+    int ReadAvailable(uint8_t* buffer, int capacity) override
+    {
+        int n = std::min(capacity, static_cast<int>(m_input.size()));
+        std::copy(m_input.begin(), m_input.begin() + n, buffer);
+        m_input.erase(0, static_cast<size_t>(n));
+        return n;
+    }
+    void WriteRaw(const uint8_t* bytes, int count) override
+    {
+        m_written.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count));
+    }
+    std::string m_input;
+    std::string m_written;
+};
+
+class RecordingOwner : public CMessageTarget {
+public:
+    int64_t OnKpaMessage(const KpaMessage& msg) override
+    {
+        m_seen.push_back(msg.message);
+        return 0;
+    }
+    std::vector<uint32_t> m_seen;
+};
+
+std::string ReadFile(const QString& path)
+{
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const QString& path, const std::string& content)
+{
+    std::ofstream out(path.toStdString(), std::ios::binary);
+    out << content;
+}
+
+class LogDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dlg));
+    }
+    template <class T>
+    T* Control(int id)
+    {
+        auto* w = m_dlg.findChild<T*>(QStringLiteral("id%1").arg(id));
+        EXPECT_NE(w, nullptr) << id;
+        return w;
+    }
+    QString LogText() { return Control<QPlainTextEdit>(CLogDlg::kLogEditId)->toPlainText(); }
+    void Type(const QString& text)
+    {
+        auto* edit = Control<QLineEdit>(CLogDlg::kCommandEditId);
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    }
+
+    FakePort m_port;
+    RecordingOwner m_owner;
+    CLogDlg m_dlg {&m_owner, &m_port};
+    COnBoardModeScope m_onBoard;
+};
+
+TEST_F(LogDlgTest, EscapeAndTheCloseBoxKeepTheWindowWorking)
+{
+    m_dlg.SetShellActive(true);
+    QTest::keyClick(Control<QLineEdit>(CLogDlg::kCommandEditId), Qt::Key_Escape);
+    QTest::keyClick(Control<QPlainTextEdit>(CLogDlg::kLogEditId), Qt::Key_Escape);
+    EXPECT_TRUE(m_dlg.isVisible());
+    m_dlg.close();
+    EXPECT_FALSE(m_dlg.isVisible());
+    // Hidden, the window still reads the shell.
+    m_port.m_input = "after close";
+    m_dlg.OnTimerTick();
+    EXPECT_TRUE(LogText().endsWith(QStringLiteral("after close")));
+}
+
+TEST_F(LogDlgTest, EnterInTheCommandEditSendsTheLineWhileTheShellIsActive)
+{
+    m_dlg.SetShellActive(true);
+    Type(QStringLiteral("ls -l"));
+    QTest::keyClick(Control<QLineEdit>(CLogDlg::kCommandEditId), Qt::Key_Return);
+    EXPECT_EQ(m_port.m_written, "ls -l\n");
+    EXPECT_TRUE(Control<QLineEdit>(CLogDlg::kCommandEditId)->text().isEmpty());
+    EXPECT_EQ(LogText(), QStringLiteral("ls -l\n"));
+    // Enter in an empty edit sends one LF; Enter in the log edit sends too.
+    QTest::keyClick(Control<QPlainTextEdit>(CLogDlg::kLogEditId), Qt::Key_Enter);
+    EXPECT_EQ(m_port.m_written, "ls -l\n\n");
+}
+
+TEST_F(LogDlgTest, EnterSendsNothingOutsideTheShell)
+{
+    m_dlg.SetShellActive(false);
+    auto* edit = Control<QLineEdit>(CLogDlg::kCommandEditId);
+    edit->setText(QStringLiteral("x"));
+    QTest::keyClick(Control<QPlainTextEdit>(CLogDlg::kLogEditId), Qt::Key_Return);
+    QTest::keyClick(&m_dlg, Qt::Key_Return);
+    EXPECT_TRUE(m_port.m_written.empty());
+    EXPECT_TRUE(LogText().isEmpty()) << "swallowed, not typed into the log";
+}
+
+TEST_F(LogDlgTest, SendStringSendsWithoutLineEndAndKeepsFocus)
+{
+    m_dlg.SetShellActive(true);
+    g_LocalEcho = 0;
+    Type(QStringLiteral("s"));
+    QTest::mouseClick(Control<QPushButton>(CLogDlg::kSendStringId), Qt::LeftButton);
+    EXPECT_EQ(m_port.m_written, "s");
+    EXPECT_TRUE(LogText().isEmpty()) << "no echo with Local Echo off";
+    EXPECT_TRUE(Control<QLineEdit>(CLogDlg::kCommandEditId)->hasFocus());
+}
+
+TEST_F(LogDlgTest, ATypedReadLineIsQueuedAndSentByTheTimer)
+{
+    m_dlg.SetShellActive(true);
+    const std::string line = FormatShellReadByte(0x54, 0, 0x2F);
+    const std::string typed = line.substr(0, line.size() - 2);  // without its CR LF
+    Type(QString::fromStdString(typed));
+    QTest::keyClick(Control<QLineEdit>(CLogDlg::kCommandEditId), Qt::Key_Return);
+    EXPECT_TRUE(m_port.m_written.empty());
+    ASSERT_EQ(m_dlg.Engine().PendingBlocks().size(), 1u);
+    EXPECT_EQ(m_dlg.Engine().PendingBlocks().front().address, 0x2F);
+    m_dlg.OnTimerTick();
+    EXPECT_EQ(m_port.m_written, line);
+    EXPECT_EQ(m_owner.m_seen.front(), WM_KPA_READBACK_PROGRESS);
+
+    // A damaged read line is not registered and goes out at once.
+    m_port.m_written.clear();
+    Type(QStringLiteral("orvbus readI2cDataFromAmplifier '{}'"));
+    QTest::keyClick(Control<QLineEdit>(CLogDlg::kCommandEditId), Qt::Key_Return);
+    EXPECT_EQ(m_port.m_written, "orvbus readI2cDataFromAmplifier '{}'\n");
+    EXPECT_EQ(m_dlg.Engine().PendingBlocks().size(), 1u);
+}
+
+TEST_F(LogDlgTest, F9AndShellButton)
+{
+    QTest::keyClick(&m_dlg, Qt::Key_F9);
+    EXPECT_TRUE(m_port.m_written.empty()) << "F9 with the shell inactive sends nothing";
+    m_dlg.SetShellActive(true);
+    QTest::keyClick(Control<QLineEdit>(CLogDlg::kCommandEditId), Qt::Key_F9);
+    EXPECT_EQ(m_port.m_written, "\x1B[20~");
+    EXPECT_EQ(LogText(), QStringLiteral("<F9>\n"));
+    m_port.m_written.clear();
+    QTest::mouseClick(Control<QPushButton>(CLogDlg::kShellId), Qt::LeftButton);
+    EXPECT_EQ(m_port.m_written, "s\n");
+    EXPECT_EQ(LogText(), QStringLiteral("<F9>\nSend Shell[\"s\\n\"]\n"));
+}
+
+TEST_F(LogDlgTest, ShellControlsFollowTheLinkMode)
+{
+    const int ids[] = {CLogDlg::kCommandEditId, CLogDlg::kSendStringId, CLogDlg::kLocalEchoId, CLogDlg::kShellId};
+    for (bool active : {true, false, true}) {
+        m_dlg.SetShellActive(active);
+        EXPECT_EQ(m_dlg.IsShellActive(), active);
+        for (int id : ids)
+            EXPECT_EQ(Control<QWidget>(id)->isVisible(), active) << id;
+    }
+    // The timer reads the port only while the shell is active.
+    m_dlg.SetShellActive(false);
+    m_port.m_input = "shell text";
+    m_dlg.OnTimerTick();
+    EXPECT_TRUE(LogText().isEmpty());
+    m_dlg.SetShellActive(true);
+    m_dlg.OnTimerTick();
+    EXPECT_EQ(LogText(), QStringLiteral("shell text"));
+}
+
+TEST_F(LogDlgTest, LocalEchoBoxSetsTheEchoFlag)
+{
+    m_dlg.SetShellActive(true);
+    auto* box = Control<QCheckBox>(CLogDlg::kLocalEchoId);
+    EXPECT_TRUE(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(g_LocalEcho.load(), 0);
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(g_LocalEcho.load(), 1);
+}
+
+TEST_F(LogDlgTest, LayoutFollowsTheWindowSize)
+{
+    m_dlg.SetShellActive(true);
+    m_dlg.resize(500, 400);
+    QCoreApplication::processEvents();
+    const int w = m_dlg.width();
+    const int h = m_dlg.height();
+    EXPECT_EQ(Control<QWidget>(CLogDlg::kLogEditId)->size(), QSize(w - 23, h - 91));
+    EXPECT_EQ(Control<QWidget>(CLogDlg::kCommandEditId)->geometry(), QRect(11, h - 69, w - 104, 23));
+    EXPECT_EQ(Control<QWidget>(CLogDlg::kSendStringId)->pos(), QPoint(w - 87, h - 69));
+    EXPECT_EQ(Control<QWidget>(CLogDlg::kClearLogId)->pos(), QPoint(11, h - 36));
+    EXPECT_EQ(Control<QWidget>(CLogDlg::kSaveLogId)->pos(), QPoint(113, h - 36));
+    EXPECT_EQ(Control<QWidget>(CLogDlg::kLocalEchoId)->pos(), QPoint(w - 87, h - 26));
+    EXPECT_EQ(Control<QWidget>(CLogDlg::kShellId)->pos(), QPoint(220, h - 36));
+}
+
+TEST_F(LogDlgTest, SaveLogWritesTheTextEachTimeWithCrLf)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    m_dlg.OpenLogFile(dir.path().toStdString());
+    m_dlg.AppendLog("Time[10:00:00]\r\nGr\xC3\xBC\xC3\x9F" "e\r\n");
+    EXPECT_EQ(LogText(), QString::fromUtf8("Time[10:00:00]\nGr\u00FC\u00DFe\n"));
+    auto* save = Control<QPushButton>(CLogDlg::kSaveLogId);
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTest::mouseClick(save, Qt::LeftButton);
+    const std::string once = "Time[10:00:00]\r\nGr\xC3\xBC\xC3\x9F" "e\r\n";
+    EXPECT_EQ(ReadFile(dir.filePath("Log2.txt")), once + once);
+    QTest::mouseClick(Control<QPushButton>(CLogDlg::kClearLogId), Qt::LeftButton);
+    EXPECT_TRUE(LogText().isEmpty());
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(ReadFile(dir.filePath("Log2.txt")), once + once);
+}
+
+TEST_F(LogDlgTest, CrLfSplitBetweenTwoReadsIsOneLineBreak)
+{
+    m_dlg.SetShellActive(true);
+    m_port.m_input = "one\r";
+    m_dlg.OnTimerTick();
+    m_port.m_input = "\ntwo\r\n";
+    m_dlg.OnTimerTick();
+    EXPECT_EQ(LogText(), QStringLiteral("one\ntwo\n"));
+}
+
+TEST(LogFileChoice, PicksTheFirstFileThatOpens)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> files;    // created with "old" in them
+        std::vector<const char*> folders;  // files that cannot be opened
+        const char* chosen;
+        std::string before;                // what the chosen file holds before saving
+    } cases[] = {
+        {"Log.txt present", {"Log.txt", "Log2.txt"}, {}, "Log.txt", "old"},
+        {"Log.txt absent", {"Log2.txt"}, {}, "Log2.txt", ""},
+        {"Log2.txt unopenable", {"Log3.txt"}, {"Log2.txt"}, "Log3.txt", ""},
+        {"only Log5.txt left", {}, {"Log.txt", "Log2.txt", "Log3.txt", "Log4.txt"}, "Log5.txt", ""},
+        {"none opens", {}, {"Log2.txt", "Log3.txt", "Log4.txt", "Log5.txt"}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        for (const char* f : c.files)
+            WriteFile(dir.filePath(f), "old");
+        for (const char* f : c.folders)
+            ASSERT_TRUE(QDir(dir.path()).mkdir(f));
+        FakePort port;
+        CLogDlg dlg(nullptr, &port);
+        dlg.OpenLogFile(dir.path().toStdString());
+        if (*c.chosen == '\0') {
+            EXPECT_EQ(dlg.LogFilePath(), "");
+            dlg.AppendLog("text");
+            dlg.OnSaveLog();  // works without a file
+            continue;
+        }
+        EXPECT_EQ(dlg.LogFilePath(), dir.filePath(c.chosen).toStdString());
+        EXPECT_EQ(ReadFile(dir.filePath(c.chosen)), c.before);
+        dlg.AppendLog("new\r\n");
+        dlg.OnSaveLog();
+        EXPECT_EQ(ReadFile(dir.filePath(c.chosen)), c.before + "new\r\n");
+    }
+}
+
+TEST(LogFileChoice, UnwritableProgramFolderFallsBackToTheStateFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string program = dir.filePath("bin").toStdString();
+    const std::string state = dir.filePath("state/Orvexa").toStdString();
+    EXPECT_EQ(CLogDlg::ChooseLogFolder(program, state), state) << "a missing program folder";
+    EXPECT_TRUE(QDir(QString::fromStdString(state)).exists());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("bin"));
+    EXPECT_EQ(CLogDlg::ChooseLogFolder(program, state), program);
+}
+
+TEST(LogDlgOwner, EngineMessagesReachTheOwner)
+{
+    int savedMode = g_OnBoardMode;
+    g_OnBoardMode = 1;
+    FakePort port;
+    RecordingOwner owner;
+    CLogDlg dlg(&owner, &port);
+    dlg.SetShellActive(true);
+    const std::string line = FormatShellReadByte(0x54, 0, 0x01);
+    ASSERT_TRUE(dlg.AddReadbackBlock(line, 1, 0));
+    dlg.QueueCommandLine(line);
+    dlg.OnTimerTick();
+    port.m_input = "{\r\n    \"returnValue\": false\r\n}\r\n";
+    dlg.OnTimerTick();
+    g_OnBoardMode = savedMode;
+    EXPECT_EQ(owner.m_seen,
+        (std::vector<uint32_t> {WM_KPA_READBACK_PROGRESS, WM_KPA_READBACK_END, WM_KPA_READBACK_DONE,
+            WM_KPA_READBACK_IDLE, WM_KPA_MAIN_COMMAND, WM_KPA_SNAPSHOT_READBACK, WM_KPA_READBACK_DONE}));
+}
+
+}  // namespace
