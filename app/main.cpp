@@ -23,5 +23,5 @@ int main(int argc, char** argv)
 
     CKPA_CPApp theApp;
     theApp.InitInstance();
-    return 0;
+    return theApp.ExitCode();
 }

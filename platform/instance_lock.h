@@ -12,9 +12,19 @@ public:
     CInstanceLock(const CInstanceLock&) = delete;
     CInstanceLock& operator=(const CInstanceLock&) = delete;
 
+    enum class Result { Acquired, HeldElsewhere, Failed };
+
     // Takes the lock named `name` in `folder` (RuntimeLockDir() when empty).
-    // False when another process holds it, or when no lock file can be made.
-    bool Acquire(const std::string& name, const std::string& folder = {});
+    // HeldElsewhere when another process holds it; Failed when no lock file can be
+    // made or locked (an unusable runtime folder, no permission), with the reason
+    // in Error().
+    Result TryAcquire(const std::string& name, const std::string& folder = {});
+    // True only when the lock was taken.
+    bool Acquire(const std::string& name, const std::string& folder = {})
+    {
+        return TryAcquire(name, folder) == Result::Acquired;
+    }
+    const std::string& Error() const { return m_error; }
     bool IsHeld() const { return m_fd >= 0; }
     void Release();
     const std::string& Path() const { return m_path; }
@@ -22,4 +32,5 @@ public:
 private:
     int m_fd = -1;
     std::string m_path;
+    std::string m_error;
 };

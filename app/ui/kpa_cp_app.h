@@ -17,13 +17,17 @@ public:
     CKPA_CPApp& operator=(const CKPA_CPApp&) = delete;
 
     // Runs the program: returns at once, silently, when another instance holds the
-    // lock; otherwise runs the main window until it is closed. Always false, as the
-    // framework's InitInstance returned to end the process.
+    // lock; says why in a message box when the lock cannot be taken at all (the exit
+    // code is then 1); otherwise runs the main window until it is closed. Always
+    // false, as the framework's InitInstance returned to end the process.
     bool InitInstance();
+    // The process's exit status after InitInstance.
+    int ExitCode() const { return m_exitCode; }
     bool OwnsInstanceLock() const { return m_instanceLock.IsHeld(); }
     CSerialPortHandle& SerialPort() { return m_serialPort; }
 
 private:
     CSerialPortHandle m_serialPort;
     CInstanceLock m_instanceLock;
+    int m_exitCode = 0;
 };

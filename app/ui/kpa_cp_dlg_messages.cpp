@@ -188,6 +188,10 @@ void CKPA_CPDlg::OnTwoChipLayout()
 
 void CKPA_CPDlg::OnStartDownload(int64_t mode, const std::string& path)
 {
+    // A request while a download runs is refused and leaves that download alone:
+    // its file, its mode and its busy flag stay as they are.
+    if (m_workerRunning.load())
+        return;
     g_DownloadFilePath.Set(path);
     g_DownloadMode = static_cast<int>(mode);
     const uint8_t selector = g_LoadSelector.load();

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -110,6 +111,29 @@ TEST(InstanceLock, OneHolderAtATimeAndReleasedWithItsOwner)
     CInstanceLock bad;
     EXPECT_FALSE(bad.Acquire("../x", dir.Path()));
     EXPECT_FALSE(bad.Acquire("x", dir.Path() + "/missing"));
+}
+
+TEST(InstanceLock, TellsAnotherHolderFromALockThatCannotBeMade)
+{
+    TempFolder dir;
+    CInstanceLock first;
+    ASSERT_EQ(first.TryAcquire("KR44-5390F-A", dir.Path()), CInstanceLock::Result::Acquired);
+    CInstanceLock second;
+    EXPECT_EQ(second.TryAcquire("KR44-5390F-A", dir.Path()), CInstanceLock::Result::HeldElsewhere);
+    EXPECT_EQ(second.Error(), "");
+
+    const std::string notAFolder = dir.Path() + "/file";
+    std::FILE* f = std::fopen(notAFolder.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    for (const std::string& folder : {notAFolder, dir.Path() + "/missing"}) {
+        CInstanceLock lock;
+        EXPECT_EQ(lock.TryAcquire("KR44-5390F-A", folder), CInstanceLock::Result::Failed) << folder;
+        EXPECT_NE(lock.Error().find(folder), std::string::npos) << lock.Error();
+        EXPECT_FALSE(lock.IsHeld());
+    }
+    CInstanceLock badName;
+    EXPECT_EQ(badName.TryAcquire("a/b", dir.Path()), CInstanceLock::Result::Failed);
 }
 
 TEST(InstanceLock, TheSecondProgramEndsAtOnceWhileTheFirstRuns)

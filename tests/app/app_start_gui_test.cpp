@@ -1,0 +1,93 @@
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "app/ui/kpa_cp_app.h"
+#include "app/ui/kpa_cp_dlg.h"
+#include "platform/ui/qt_message_box.h"
+#include "platform/ui/qt_message_hub.h"
+#include "state/shared_state.h"
+
+// A runtime folder that is not a folder: the lock file cannot be made, which is not
+// the same as another instance running.
+TEST(AppStart, AnUnusableLockFolderIsReportedAndEndsWithAnError)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string notAFolder = dir.path().toStdString() + "/runtime";
+    std::FILE* f = std::fopen(notAFolder.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    const char* saved = std::getenv("XDG_RUNTIME_DIR");
+    const std::string savedValue = saved ? saved : "";
+    ::setenv("XDG_RUNTIME_DIR", notAFolder.c_str(), 1);
+    CScriptedMessageBox boxes;
+    SetMessageBox(&boxes);
+
+    CKPA_CPApp app;
+    EXPECT_FALSE(app.InitInstance());
+
+    SetMessageBox(nullptr);
+    if (saved)
+        ::setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(app.ExitCode(), 1);
+    EXPECT_FALSE(app.OwnsInstanceLock());
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(boxes.Texts()[0].rfind("Cannot start KR44-5390F-A: Cannot open " + notAFolder + "/KR44-5390F-A.lock", 0),
+              0u)
+        << boxes.Texts()[0];
+}
+
+TEST(AppStart, TheTitleCarriesTheFileVersion)
+{
+    CKPA_CPDlg dialog;
+    EXPECT_EQ(dialog.WindowTitle(), "KR44-5390F-A v1.0.5.2");
+}
+
+// A second download request while one runs must leave the running one alone.
+TEST(AppStart, ARefusedDownloadLeavesTheRunningOneAlone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string root = dir.path().toStdString();
+    ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (root + "/state").c_str(), 1);
+    CScriptedMessageBox boxes;
+    SetMessageBox(&boxes);
+    {
+        CKPA_CPDlg dialog(PageFactories{}, "test");
+        dialog.SetModuleFolder(root);
+        ASSERT_TRUE(dialog.CreateMainWindow());
+        std::atomic<bool> release{false};
+        std::atomic<int> runs{0};
+        dialog.SetDownloadWorkers({}, [&] {
+            ++runs;
+            while (!release.load())
+                std::this_thread::yield();
+            g_DownloadBusy = 0;
+        });
+        g_LoadSelector = 255;
+        g_DownloadBusy = 1;
+        SendKpaMessage(&dialog, KpaMessage{WM_KPA_START_DOWNLOAD, 0, 0, "first.txt", {}});
+        ASSERT_TRUE(dialog.IsWorkerRunning());
+        SendKpaMessage(&dialog, KpaMessage{WM_KPA_START_DOWNLOAD, 2, 0, "second.txt", {}});
+        EXPECT_EQ(g_DownloadBusy.load(), 1);
+        EXPECT_EQ(g_DownloadFilePath.Get(), "first.txt");
+        EXPECT_EQ(g_DownloadMode.load(), 0);
+        release = true;
+        dialog.PumpMessagesWhileBusy();
+        EXPECT_EQ(runs.load(), 1);
+        dialog.OnClose();
+    }
+    SetMessageBox(nullptr);
+    ResetSharedState();
+}
