@@ -19,6 +19,7 @@
 #include "link/device_manager.h"
 #include "link/ui/log_dlg.h"
 #include "platform/paths.h"
+#include "platform/profile_keys.h"
 #include "platform/profile_store.h"
 #include "res/main_window_template.h"
 
@@ -28,7 +29,6 @@ using namespace main_window_ids;
 
 constexpr const char* kVariantName = "KR44-5390F-A";
 constexpr const char* kAboutMenuText = "KR44-5390F-A Information(&A)";
-constexpr const char* kProfileSection = "KPA_CPDlg";
 // Variant record: fixed for this product.
 constexpr int kBassFeatureTabFlag = 1;
 constexpr int kChipLabelFlag = 0;
@@ -75,7 +75,7 @@ CKPA_CPDlg::CKPA_CPDlg(PageFactories pages, std::string versionText)
             {PageId::FilterDesignWF, TabGetCurSel(kTabRow2) == 0},
         };
         for (const auto& [id, shown] : targets) {
-            CDialog* page = Page(id);
+            CKpaPage* page = Page(id);
             if (shown && page && page->HasWindow())
                 QCoreApplication::postEvent(page->GetWindow(), new QKeyEvent(QEvent::KeyPress, key, modifiers));
         }
@@ -98,7 +98,7 @@ CKPA_CPDlg::~CKPA_CPDlg()
     DestroyWindow();
 }
 
-CDialog* CKPA_CPDlg::Page(PageId id) const
+CKpaPage* CKPA_CPDlg::Page(PageId id) const
 {
     if (id == PageId::None)
         return nullptr;
@@ -197,7 +197,7 @@ void CKPA_CPDlg::InitControls()
         m_logDlg->hide();
     }
     for (PageId id : {PageId::QMF, PageId::QMFWF}) {
-        CDialog* page = Page(id);
+        CKpaPage* page = Page(id);
         if (page && !page->HasWindow())
             page->Create(GetWindow());
         if (page) {
@@ -206,7 +206,7 @@ void CKPA_CPDlg::InitControls()
         }
     }
 
-    SetItemText(kSlaveAddress, GetProfileString(kProfileSection, "Slave address", "54"));
+    SetItemText(kSlaveAddress, GetProfileString(profile_keys::kMainSection, profile_keys::kSlaveAddress, "54"));
 
     for (const char* caption : {"Main", "Input", "Volume", "DRC", "Filter Design"})
         TabInsertItem(kTabRow0, caption);
@@ -226,7 +226,7 @@ void CKPA_CPDlg::InitControls()
     UpdateConnectBox();
 }
 
-void CKPA_CPDlg::ApplyMainPageVariant(CDialog* mainPage)
+void CKPA_CPDlg::ApplyMainPageVariant(CKpaPage* mainPage)
 {
     if (kChipLabelFlag) {
         mainPage->SetItemText(1020, "#1");
@@ -243,7 +243,7 @@ void CKPA_CPDlg::ShowTabPage(int row, int index)
     const TabEntry* entry = FindTab(row, index);
     if (!entry || !HasWindow())
         return;
-    CDialog* page = Page(entry->page);
+    CKpaPage* page = Page(entry->page);
     if (!page)
         return;
     if (!page->HasWindow())
@@ -256,7 +256,7 @@ void CKPA_CPDlg::ShowTabPage(int row, int index)
         ApplyMainPageVariant(page);
     if (!g_TwoChipMode.load())
         return;
-    CDialog* twin = Page(entry->twin);
+    CKpaPage* twin = Page(entry->twin);
     if (!twin)
         return;
     if (!twin->HasWindow())
@@ -277,7 +277,7 @@ void CKPA_CPDlg::HideTabPage(int row, int index)
     if (!entry)
         return;
     for (PageId id : {entry->page, entry->twin}) {
-        CDialog* page = Page(id);
+        CKpaPage* page = Page(id);
         if (page && page->HasWindow()) {
             page->ShowWindow(false);
             page->DestroyWindow();
@@ -301,7 +301,7 @@ void CKPA_CPDlg::OnSelChangeTab(int row, int index)
     if (previousRow != row || previousIndex != index)
         HideTabPage(previousRow, previousIndex);
     for (PageId id : {PageId::QMF, PageId::QMFWF}) {
-        if (CDialog* page = Page(id))
+        if (CKpaPage* page = Page(id))
             page->ShowWindow(false);
     }
 }
@@ -317,12 +317,12 @@ void CKPA_CPDlg::OnTabClickRow(int row, int index)
     if (row == 0 && index == 3) {
         // Back from the band-split view to the DRC pages.
         for (PageId id : {PageId::DRC, PageId::DRCWF}) {
-            CDialog* page = Page(id);
+            CKpaPage* page = Page(id);
             if (page && page->HasWindow() && (id == PageId::DRC || g_TwoChipMode.load()))
                 page->ShowWindow(true);
         }
         for (PageId id : {PageId::QMF, PageId::QMFWF}) {
-            if (CDialog* page = Page(id))
+            if (CKpaPage* page = Page(id))
                 page->ShowWindow(false);
         }
     }
@@ -353,15 +353,13 @@ void CKPA_CPDlg::OnMoving(const KpaRect& frame)
     if (m_logDlg && m_logDlg->isVisible())
         m_logDlg->move(frame.right + 9, frame.top + 25);
     for (PageId id : {PageId::FilterDesign, PageId::QMF, PageId::FilterDesignWF, PageId::QMFWF}) {
-        CDialog* page = Page(id);
+        CKpaPage* page = Page(id);
         if (!page || !page->IsWindowVisible())
             continue;
-        if (auto* target = dynamic_cast<CMessageTarget*>(page)) {
-            KpaMessage msg;
-            msg.message = WM_KPA_MAIN_WINDOW_MOVED;
-            msg.payload = frame;
-            SendKpaMessage(target, std::move(msg));
-        }
+        KpaMessage msg;
+        msg.message = WM_KPA_MAIN_WINDOW_MOVED;
+        msg.payload = frame;
+        SendKpaMessage(page, std::move(msg));
         break;
     }
 }
@@ -457,7 +455,7 @@ void CKPA_CPDlg::OnClose()
     }
     for (PageId id : {PageId::Main, PageId::Input, PageId::Preprocessor, PageId::Volume, PageId::DRC,
                       PageId::FilterDesign, PageId::QMF, PageId::Output, PageId::RegisterMap, PageId::Subrix}) {
-        if (CDialog* page = Page(id))
+        if (CKpaPage* page = Page(id))
             page->DestroyWindow();
     }
     if (m_logDlg)
@@ -465,10 +463,10 @@ void CKPA_CPDlg::OnClose()
     m_logDlg.reset();
     for (PageId id : {PageId::InputWF, PageId::PreprocessorWF, PageId::VolumeWF, PageId::DRCWF,
                       PageId::FilterDesignWF, PageId::QMFWF, PageId::SubrixWF, PageId::OutputWF}) {
-        if (CDialog* page = Page(id))
+        if (CKpaPage* page = Page(id))
             page->DestroyWindow();
     }
-    WriteProfileString(kProfileSection, "Slave address", GetItemText(kSlaveAddress));
+    WriteProfileString(profile_keys::kMainSection, profile_keys::kSlaveAddress, GetItemText(kSlaveAddress));
     m_closed = true;
     ShowWindow(false);
     if (m_modalLoop)

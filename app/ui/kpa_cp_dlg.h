@@ -9,6 +9,7 @@
 
 #include "link/link_host.h"
 #include "platform/kpa_messages.h"
+#include "platform/ui/kpa_page.h"
 #include "platform/ui/qt_dialog.h"
 #include "platform/ui/qt_message_hub.h"
 #include "platform/user_notify.h"
@@ -44,7 +45,7 @@ enum class PageId {
 constexpr int kPageCount = static_cast<int>(PageId::None);
 
 // Builds one page object; the main window owns it for its whole life.
-using PageFactory = std::function<std::unique_ptr<CDialog>(CKPA_CPDlg& owner)>;
+using PageFactory = std::function<std::unique_ptr<CKpaPage>(CKPA_CPDlg& owner)>;
 using PageFactories = std::array<PageFactory, kPageCount>;
 
 // The pages this program has (app/kpa_cp_dlg_pages.cpp); a tab whose page is
@@ -85,7 +86,7 @@ public:
     // Shows the window and runs until it is closed; returns then.
     void RunModal();
 
-    CDialog* Page(PageId id) const;
+    CKpaPage* Page(PageId id) const;
     CLogDlg* LogWindow() const { return m_logDlg.get(); }
     static const TabEntry* FindTab(int row, int index);
     static int TabRowControl(int row);
@@ -160,12 +161,13 @@ private:
     void OnShowLog();
     void OnTabClickRow(int row, int index);
     void OnTimer();
-    void ApplyMainPageVariant(CDialog* mainPage);
+    void ApplyMainPageVariant(CKpaPage* mainPage);
+    void ShowChipLink(CKpaPage::ChipLink link, bool linked);
     void WakePump();
     void WaitForWorker();
 
     std::string m_versionText;
-    std::array<std::unique_ptr<CDialog>, kPageCount> m_pages;
+    std::array<std::unique_ptr<CKpaPage>, kPageCount> m_pages;
     std::unique_ptr<CLogDlg> m_logDlg;
     std::unique_ptr<CManualAccess> m_manual;
     QTimer* m_timer = nullptr;

@@ -40,13 +40,13 @@ int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
         return 0;
     case WM_KPA_SHOW_DRC_EDITOR:
     case WM_KPA_SHOW_DRC_EDITOR_WF: {
-        CDialog* split = Page(msg.message == WM_KPA_SHOW_DRC_EDITOR ? PageId::QMF : PageId::QMFWF);
+        CKpaPage* split = Page(msg.message == WM_KPA_SHOW_DRC_EDITOR ? PageId::QMF : PageId::QMFWF);
         if (msg.lParam == 0)
             return 0;
         if (split && split->HasWindow() && msg.wParam > 1)
             split->ShowWindow(true);
         for (PageId id : {PageId::DRC, PageId::DRCWF}) {
-            if (CDialog* page = Page(id))
+            if (CKpaPage* page = Page(id))
                 page->ShowWindow(false);
         }
         return 0;
@@ -156,31 +156,24 @@ void CKPA_CPDlg::OnTwoChipLayout()
 {
     const bool twoChip = g_TwoChipMode.load() != 0;
     ShowTabPage(m_activeRow, m_activeIndex);
-    CDialog* designWF = Page(PageId::FilterDesignWF);
+    CKpaPage* designWF = Page(PageId::FilterDesignWF);
     if (!twoChip && designWF && designWF->IsWindowVisible()) {
-        if (CDialog* design = Page(PageId::FilterDesign); design && design->HasWindow())
+        if (CKpaPage* design = Page(PageId::FilterDesign); design && design->HasWindow())
             design->ShowWindow(true);
         designWF->ShowWindow(false);
         // Marked only: no page is created and the remembered tab stays row 2.
         TabSetCurSel(kTabRow0, 4);
     }
     ShowItem(kTabRow2, twoChip);
-    struct ChipOneControl {
-        PageId page;
-        int id;
-    };
-    static constexpr ChipOneControl kTwinControls[] = {
-        {PageId::Input, 1024},  {PageId::Volume, 1131}, {PageId::Volume, 1481},       {PageId::Volume, 1483},
-        {PageId::DRC, 1274},    {PageId::Subrix, 1327}, {PageId::Preprocessor, 2188}, {PageId::Output, 1416},
-    };
-    for (const ChipOneControl& c : kTwinControls) {
-        CDialog* page = Page(c.page);
+    // The chip-1 pages show their "#1" marks and the like.
+    for (PageId id : {PageId::Input, PageId::Volume, PageId::DRC, PageId::Subrix, PageId::Preprocessor, PageId::Output}) {
+        CKpaPage* page = Page(id);
         if (page && page->HasWindow())
-            page->ShowItem(c.id, twoChip);
+            page->OnTwoChipLayout(twoChip);
     }
     const TabEntry* entry = FindTab(m_activeRow, m_activeIndex);
     if (entry && entry->twin != PageId::None) {
-        CDialog* twin = Page(entry->twin);
+        CKpaPage* twin = Page(entry->twin);
         if (twin && twin->HasWindow())
             twin->ShowWindow(twoChip);
     }
@@ -208,14 +201,7 @@ void CKPA_CPDlg::OnToggleVolumeLink()
     if (!g_TwoChipMode.load())
         return;
     m_volumeLink = !m_volumeLink;
-    const char* caption = m_volumeLink ? "<=A=>" : "";
-    for (auto [id, box] : {std::pair{PageId::Volume, 1481}, std::pair{PageId::VolumeWF, 1484}}) {
-        CDialog* page = Page(id);
-        if (page && page->HasWindow()) {
-            page->SetCheck(box, m_volumeLink != 0);
-            page->SetItemText(box, caption);
-        }
-    }
+    ShowChipLink(CKpaPage::ChipLink::Volume, m_volumeLink != 0);
 }
 
 void CKPA_CPDlg::OnTogglePrescalerLink()
@@ -223,13 +209,15 @@ void CKPA_CPDlg::OnTogglePrescalerLink()
     if (!g_TwoChipMode.load())
         return;
     m_prescalerLink = !m_prescalerLink;
-    const char* caption = m_prescalerLink ? "<=A=>" : "";
-    for (auto [id, box] : {std::pair{PageId::Volume, 1483}, std::pair{PageId::VolumeWF, 1481}}) {
-        CDialog* page = Page(id);
-        if (page && page->HasWindow()) {
-            page->SetCheck(box, m_prescalerLink != 0);
-            page->SetItemText(box, caption);
-        }
+    ShowChipLink(CKpaPage::ChipLink::Prescaler, m_prescalerLink != 0);
+}
+
+void CKPA_CPDlg::ShowChipLink(CKpaPage::ChipLink link, bool linked)
+{
+    for (PageId id : {PageId::Volume, PageId::VolumeWF}) {
+        CKpaPage* page = Page(id);
+        if (page && page->HasWindow())
+            page->ShowChipLink(link, linked);
     }
 }
 
@@ -267,11 +255,11 @@ void CKPA_CPDlg::OnResetChip(int64_t chip)
     static constexpr PageId kChipTwo[] = {PageId::PreprocessorWF, PageId::InputWF, PageId::VolumeWF, PageId::DRCWF,
                                           PageId::FilterDesignWF, PageId::SubrixWF, PageId::OutputWF};
     for (PageId id : chip == 0 ? kChipOne : kChipTwo) {
-        if (CDialog* page = Page(id))
+        if (CKpaPage* page = Page(id))
             page->RerunInitDialog();
     }
     for (PageId id : {PageId::Main, PageId::RegisterMap}) {
-        if (CDialog* page = Page(id))
+        if (CKpaPage* page = Page(id))
             page->RerunInitDialog();
     }
 }
@@ -284,10 +272,7 @@ void CKPA_CPDlg::OnEqEnable(int64_t argument)
     const bool enable = (argument % 2) == 1;
     // The filter page's radios follow whether or not it shows; applying the state
     // to the chip is the filter page's own work.
-    CDialog* design = Page(chipTwo ? PageId::FilterDesignWF : PageId::FilterDesign);
-    if (design && design->HasWindow()) {
-        const int bypass = chipTwo ? 5010 : 1010;
-        design->SetCheck(bypass, !enable);
-        design->SetCheck(bypass + 1, enable);
-    }
+    CKpaPage* design = Page(chipTwo ? PageId::FilterDesignWF : PageId::FilterDesign);
+    if (design && design->HasWindow())
+        design->ShowFilterEnable(enable);
 }

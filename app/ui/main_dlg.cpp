@@ -14,6 +14,7 @@
 #include "link/register_images.h"
 #include "platform/c_format.h"
 #include "platform/paths.h"
+#include "platform/profile_keys.h"
 #include "platform/profile_store.h"
 #include "platform/ui/qt_message_hub.h"
 #include "platform/user_notify.h"
@@ -24,7 +25,6 @@ using namespace main_page_ids;
 
 namespace {
 
-constexpr const char* kProfileSection = "KPA_CPDlg";
 
 // The chip-2 controls that two-chip mode shows.
 constexpr int kChip2Controls[] = {kChipLabel1, kChipLabel2, kChipFrame1, kChipFrame2, kSlaveEdit2,
@@ -34,7 +34,7 @@ constexpr int kStatusButtons[] = {kSaveStatus1, kLoadStatus1, kSaveStatus2, kLoa
 
 }  // namespace
 
-CMainDlg::CMainDlg(CMessageTarget* mainWindow) : CDialog(kMainPageTemplate), m_pMainWnd(mainWindow), m_waitDlg(kWaitTemplate)
+CMainDlg::CMainDlg(CMessageTarget* mainWindow) : CKpaPage(kMainPageTemplate, mainWindow), m_waitDlg(kWaitTemplate)
 {
     OnClicked(kSerialSetup, [this] { OnSerialSetup(); });
     for (int id : {kSerial, kCypress, kAtmel})
@@ -91,38 +91,23 @@ CMainDlg::~CMainDlg()
         m_disabledWindow->setEnabled(true);
 }
 
-void CMainDlg::PostToMain(uint32_t message, int64_t wParam, int64_t lParam)
-{
-    if (m_pMainWnd)
-        PostKpaMessage(m_pMainWnd, message, wParam, lParam);
-}
-
-int64_t CMainDlg::SendToMain(uint32_t message, int64_t wParam, int64_t lParam)
-{
-    return m_pMainWnd ? SendKpaMessage(m_pMainWnd, message, wParam, lParam) : 0;
-}
-
 bool CMainDlg::OnInitDialog()
 {
-    // 1. The control-mode group stays hidden for good.
+    // The control-mode group stays hidden for good.
     for (int id : {kControlModeFrame, kEvm, kOnBoard, kReadback, kSaveReadback, kSendShell, kShellLabel, kCompare,
                    kCompareLabel, kCompareFileLabel, kCompareFileEdit, kSettingFile})
         ShowItem(id, false);
-    // 2. (The Windows theme switch-off of the shell buttons has no Qt counterpart.)
     SetItemText(kSendShell, m_strShellLabel);
-    // 3.
     m_waitDlg.Create(GetWindow());
     m_waitDlg.ShowWindow(false);
-    // 4. Only the serial bridge is offered.
+    // Only the serial bridge is offered.
     SetCheck(kSerial, true);
     for (int id : {kSerial, kCypress, kAtmel})
         ShowItem(id, false);
-    // 5.
     LimitText(kSlaveEdit1, 2);
     LimitText(kSlaveEdit2, 2);
-    LoadSlaveAddress(0, GetProfileString(kProfileSection, "Slave address0", "54"));
-    LoadSlaveAddress(1, GetProfileString(kProfileSection, "Slave address1", "56"));
-    // 6.
+    LoadSlaveAddress(0, GetProfileString(profile_keys::kMainSection, profile_keys::kSlaveAddress0, "54"));
+    LoadSlaveAddress(1, GetProfileString(profile_keys::kMainSection, profile_keys::kSlaveAddress1, "56"));
     const QFont big(QStringLiteral("MS Shell Dlg"), 20);
     for (int id : {kChipLabel1, kChipLabel2}) {
         if (QWidget* label = GetControl(id))
@@ -130,27 +115,25 @@ bool CMainDlg::OnInitDialog()
     }
     SetItemText(kChipLabel1, "#1");
     SetItemText(kChipLabel2, "#2");
-    // 7.
-    m_strCountry = GetProfileString(kProfileSection, "CountryType", "");
+    // The XML lists show the profile's texts.
+    m_strCountry = GetProfileString(profile_keys::kMainSection, profile_keys::kCountryType, "");
     SetItemText(kCountryList, m_strCountry);
     for (int id : {kCountryKr, kCountryEu, kCountryIn, kCountryEtc})
         ShowItem(id, false);
-    SetItemText(kStandList, GetProfileString(kProfileSection, "BqXmlFilename", ""));
-    m_strAmpType = GetProfileString(kProfileSection, "AmpType", "AMP_TYPE");
+    SetItemText(kStandList, GetProfileString(profile_keys::kMainSection, profile_keys::kBqXmlFilename, ""));
+    m_strAmpType = GetProfileString(profile_keys::kMainSection, profile_keys::kAmpType, "AMP_TYPE");
     SetItemText(kAmpTypeList, m_strAmpType);
     WatchXmlListFocus();
-    // 8.
     SetCheck(kEvm, true);
     SetCheck(kTwoChipMode, g_TwoChipMode != 0);
     LayOutTwoChip();
-    // 9.
     const int onBoard = g_OnBoardMode ? 1 : 0;
     SetCheck(kEvm, onBoard == 0);
     SetCheck(kOnBoard, onBoard == 1);
     OnLinkMode(onBoard);
-    // 10.
     m_strReadbackFilePath =
-        GetProfileString(kProfileSection, "ReadbackFilePath", DocumentsFolder() + "/Default_Readback_Status.txt");
+        GetProfileString(profile_keys::kMainSection, profile_keys::kReadbackFilePath,
+                         DocumentsFolder() + "/Default_Readback_Status.txt");
     SetItemText(kCompareFileEdit, m_strReadbackFilePath);
     return true;
 }
@@ -254,7 +237,7 @@ void CMainDlg::OnSlaveAddressSet()
     const struct {
         int edit;
         const char* key;
-    } chips[] = {{kSlaveEdit1, "Slave address0"}, {kSlaveEdit2, "Slave address1"}};
+    } chips[] = {{kSlaveEdit1, profile_keys::kSlaveAddress0}, {kSlaveEdit2, profile_keys::kSlaveAddress1}};
     for (int chip = 0; chip < 2; ++chip) {
         const std::string text = GetItemText(chips[chip].edit);
         const std::optional<uint64_t> value = ParseHexStringChecked(text);
@@ -265,7 +248,7 @@ void CMainDlg::OnSlaveAddressSet()
             continue;
         }
         g_SlaveAddress[chip] = static_cast<uint8_t>(*value);
-        WriteProfileString(kProfileSection, chips[chip].key, text);
+        WriteProfileString(profile_keys::kMainSection, chips[chip].key, text);
     }
 }
 

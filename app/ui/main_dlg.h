@@ -6,22 +6,19 @@
 
 #include <QPointer>
 
-#include "platform/ui/qt_dialog.h"
-
-class CMessageTarget;
+#include "platform/ui/kpa_page.h"
 
 // The Main page (first tab): link choice, slave addresses, two-chip mode, the
 // sound and BTL switches per chip, "2CH Initialize", the page buttons, and the
 // hidden control-mode (shell readback and compare), XML and UI reset groups.
 // Its window is created when the Main tab is selected and destroyed when it is
 // left; the members below outlive it.
-class CMainDlg : public CDialog {
+class CMainDlg : public CKpaPage {
 public:
     // mainWindow receives the page's messages (WM_KPA_*); it may be set later.
     explicit CMainDlg(CMessageTarget* mainWindow = nullptr);
     ~CMainDlg() override;
 
-    void SetMainWindow(CMessageTarget* mainWindow) { m_pMainWnd = mainWindow; }
     // The main window's PumpMessagesWhileBusy; without one the page pumps the
     // event loop itself until g_DownloadBusy clears.
     void SetBusyPump(std::function<void()> pump) { m_busyPump = std::move(pump); }
@@ -56,9 +53,6 @@ protected:
     void OnShowWindow();
 
 private:
-    void PostToMain(uint32_t message, int64_t wParam, int64_t lParam);
-    int64_t SendToMain(uint32_t message, int64_t wParam = 0, int64_t lParam = 0);
-
     // main_dlg.cpp
     void OnTwoChipMode();
     void LayOutTwoChip();
@@ -86,7 +80,6 @@ private:
     void OnStandFocusLost();
     void OnCountryBox(int id, uint8_t bit);
 
-    CMessageTarget* m_pMainWnd;
     std::function<void()> m_busyPump;
     CDialog m_waitDlg;
     QPointer<QWidget> m_disabledWindow;

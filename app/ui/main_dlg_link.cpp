@@ -97,7 +97,7 @@ void CMainDlg::OnLinkMode(int onBoard)
 void CMainDlg::OnDefaultDownload(int chip)
 {
     // One download at a time, whichever button or page started it.
-    if (g_DownloadBusy || !m_pMainWnd)
+    if (g_DownloadBusy || !MainWindow())
         return;
     // The chip-2 file is "Default #2.cfg"; the worker takes a relative name
     // from the program's folder.
@@ -113,7 +113,7 @@ void CMainDlg::OnDefaultDownload(int chip)
     message.message = WM_KPA_START_DOWNLOAD;
     message.wParam = 1;  // a coefficient file
     message.text = fileName;
-    SendKpaMessage(m_pMainWnd, std::move(message));
+    SendToMain(std::move(message));
     PumpWhileBusy();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/browse_file_dialog.h"
 #include "link/device_manager.h"
 #include "link/register_images.h"
+#include "platform/profile_keys.h"
 #include "platform/profile_store.h"
 #include "platform/ui/qt_message_hub.h"
 #include "res/main_page_template.h"
@@ -20,7 +21,6 @@ using namespace main_page_ids;
 
 namespace {
 
-constexpr const char* kProfileSection = "KPA_CPDlg";
 
 // Runs a handler when its control loses the keyboard focus (the Windows
 // CBN_KILLFOCUS); it lives as long as the control.
@@ -116,7 +116,7 @@ void CMainDlg::OnSettingFile()
         return;
     m_strReadbackFilePath = path;
     SetItemText(kCompareFileEdit, path);
-    WriteProfileString(kProfileSection, "ReadbackFilePath", path);
+    WriteProfileString(profile_keys::kMainSection, profile_keys::kReadbackFilePath, path);
 }
 
 void CMainDlg::OnUiReset(int chip)
@@ -130,7 +130,7 @@ void CMainDlg::OnUiReset(int chip)
 void CMainDlg::OnAmpTypeChanged()
 {
     m_strAmpType = GetItemText(kAmpTypeList);
-    WriteProfileString(kProfileSection, "AmpType", m_strAmpType);
+    WriteProfileString(profile_keys::kMainSection, profile_keys::kAmpType, m_strAmpType);
     PostToMain(WM_KPA_AMP_TYPE_CHANGED, 0, 0);
 }
 
@@ -138,7 +138,7 @@ void CMainDlg::OnStandChanged()
 {
     m_nStandIndex = ComboGetCurSel(kStandList);
     m_strStand = GetItemText(kStandList);
-    WriteProfileInt(kProfileSection, "BqXmlFilename", m_nStandIndex);
+    WriteProfileInt(profile_keys::kMainSection, profile_keys::kBqXmlFilename, m_nStandIndex);
 }
 
 void CMainDlg::WatchXmlListFocus()
@@ -160,12 +160,12 @@ void CMainDlg::WatchXmlListFocus()
 void CMainDlg::OnCountryFocusLost()
 {
     m_strCountry = GetItemText(kCountryList);
-    WriteProfileString(kProfileSection, "CountryType", m_strCountry);
+    WriteProfileString(profile_keys::kMainSection, profile_keys::kCountryType, m_strCountry);
 }
 
 void CMainDlg::OnStandFocusLost()
 {
-    WriteProfileString(kProfileSection, "BqXmlFilename", GetItemText(kStandList));
+    WriteProfileString(profile_keys::kMainSection, profile_keys::kBqXmlFilename, GetItemText(kStandList));
 }
 
 void CMainDlg::OnCountryBox(int id, uint8_t bit)
@@ -174,5 +174,5 @@ void CMainDlg::OnCountryBox(int id, uint8_t bit)
         m_nCountryBits |= bit;
     else
         m_nCountryBits &= static_cast<uint8_t>(~bit);
-    WriteProfileInt(kProfileSection, "CountryType", m_nCountryBits);
+    WriteProfileInt(profile_keys::kMainSection, profile_keys::kCountryType, m_nCountryBits);
 }

@@ -42,14 +42,27 @@ constexpr DialogTemplate kWidePage{131, "", 430, 310, kPageControls};
 constexpr DialogTemplate kTallPage{133, "", 610, 260, kPageControls};
 
 // A page as a real page is: a dialog object that builds its controls from the
-// register images and receives the main window's messages.
-class TestPage : public CDialog, public CMessageTarget {
+// register images, receives the main window's messages and shows what the main
+// window asks of it with its own controls (a chip-2 page numbers them its way).
+class TestPage : public CKpaPage {
 public:
-    explicit TestPage(const DialogTemplate& tpl) : CDialog(tpl) {}
+    explicit TestPage(const DialogTemplate& tpl, int chip = 0) : CKpaPage(tpl, nullptr, chip) {}
     int64_t OnKpaMessage(const KpaMessage& msg) override
     {
         messages.push_back(msg);
         return 0;
+    }
+    void ShowChipLink(ChipLink link, bool linked) override
+    {
+        const bool volume = link == ChipLink::Volume;
+        const int box = Chip() == 0 ? (volume ? 1481 : 1483) : (volume ? 1484 : 1481);
+        SetCheck(box, linked);
+        SetItemText(box, linked ? "<=A=>" : "");
+    }
+    void ShowFilterEnable(bool enable) override
+    {
+        SetCheck(1010, !enable);
+        SetCheck(1011, enable);
     }
     int inits = 0;
     uint8_t seenRegister17 = 0;
@@ -57,6 +70,11 @@ public:
     std::vector<KpaMessage> messages;
 
 protected:
+    std::span<const int> TwoChipControls() const override
+    {
+        static constexpr int kMarks[] = {1024};
+        return kMarks;
+    }
     bool OnInitDialog() override
     {
         ++inits;
@@ -70,15 +88,15 @@ protected:
 // The chip-2 twin: the same behaviour, another template size.
 class TestTwinPage : public TestPage {
 public:
-    TestTwinPage() : TestPage(kTallPage) {}
+    TestTwinPage() : TestPage(kTallPage, 1) {}
 };
 
 PageFactories TestPages()
 {
     PageFactories pages;
-    auto wide = [](CKPA_CPDlg&) -> std::unique_ptr<CDialog> { return std::make_unique<TestPage>(kWidePage); };
-    auto tall = [](CKPA_CPDlg&) -> std::unique_ptr<CDialog> { return std::make_unique<TestPage>(kTallPage); };
-    auto twin = [](CKPA_CPDlg&) -> std::unique_ptr<CDialog> { return std::make_unique<TestTwinPage>(); };
+    auto wide = [](CKPA_CPDlg&) -> std::unique_ptr<CKpaPage> { return std::make_unique<TestPage>(kWidePage); };
+    auto tall = [](CKPA_CPDlg&) -> std::unique_ptr<CKpaPage> { return std::make_unique<TestPage>(kTallPage); };
+    auto twin = [](CKPA_CPDlg&) -> std::unique_ptr<CKpaPage> { return std::make_unique<TestTwinPage>(); };
     for (PageId id : {PageId::Main, PageId::Input, PageId::Preprocessor, PageId::FilterDesign, PageId::FilterDesignWF})
         pages[static_cast<int>(id)] = wide;
     pages[static_cast<int>(PageId::Volume)] = tall;
