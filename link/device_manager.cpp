@@ -55,6 +55,21 @@ void CDeviceManager::SetApplicationSerialPort(CSerialPortHandle* port)
     m_pAppSerialPort = port;
 }
 
+void CDeviceManager::ResetState()
+{
+    m_pHost = nullptr;
+    m_pMainWnd = nullptr;
+    {
+        std::lock_guard lock(m_transferLock);
+        ClosePortLocked();
+        m_pSerialPort = nullptr;
+        m_pAppSerialPort = nullptr;
+    }
+    m_nInterface = INTERFACE_SERIAL;
+    m_bSuppressTransfer = 0;
+    m_bAtmelOpen = 0;
+}
+
 CSerialPortHandle* CDeviceManager::ApplicationPort()
 {
     CSerialPortHandle* port = m_pAppSerialPort;

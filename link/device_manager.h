@@ -55,11 +55,25 @@ public:
     CDeviceManager(const CDeviceManager&) = delete;
     CDeviceManager& operator=(const CDeviceManager&) = delete;
 
-    // The main window (called once at start-up); Connect takes it as m_pMainWnd.
+    // The main window (called once at start-up); Connect makes it the receiver of
+    // log lines and status texts.
     void SetMainWindow(ILinkHost* host);
     // The application's COM port object; Connect(INTERFACE_SERIAL) points
-    // m_pSerialPort at it. Without a call the device manager's own port is used.
+    // SerialPort() at it. Without a call the device manager's own port is used.
     void SetApplicationSerialPort(CSerialPortHandle* port);
+
+    // Back to the start-up state: closed, serial, no host.
+    // Tells no host about the close.
+    void ResetState();
+
+    // The link chosen by the last Connect (an InterfaceKind).
+    int GetInterface() const { return m_nInterface.load(); }
+    // While set, nothing is sent on any link and IsConnected is false; log lines
+    // are still made.
+    bool IsTransferSuppressed() const { return m_bSuppressTransfer.load() != 0; }
+    void SetTransferSuppressed(bool suppressed) { m_bSuppressTransfer = suppressed ? 1 : 0; }
+    // The port of the serial link, set by Connect(INTERFACE_SERIAL); null before.
+    CSerialPortHandle* SerialPort() const { return m_pSerialPort; }
 
     void Close();
     bool IsConnected() const;
@@ -88,13 +102,7 @@ public:
     // try_lock and skip their turn when it is busy.
     std::mutex& TransferLock() { return m_transferLock; }
 
-    std::atomic<int> m_nInterface{INTERFACE_SERIAL};
-    std::atomic<int> m_bSuppressTransfer{0};
-    AtomicPointer<CSerialPortHandle> m_pSerialPort;
-    AtomicPointer<ILinkHost> m_pMainWnd;
-    std::atomic<uint8_t> m_bAtmelOpen{0};
-
-    // The transfer of the link that m_nInterface names: TransferSerial for the
+    // The transfer of the link that GetInterface names: TransferSerial for the
     // serial link, TransferUsb otherwise. Register reads go through it too.
     int Transfer(const uint8_t* packet, int length, uint8_t* reply);
 
@@ -109,6 +117,12 @@ private:
     void SetStatusText(const std::string& text);
     int SerialTransaction(const uint8_t* packet, int length, uint8_t* reply, AfterTransfer& after,
                           uint8_t (&firstBytes)[6]);
+
+    std::atomic<int> m_nInterface{INTERFACE_SERIAL};
+    std::atomic<int> m_bSuppressTransfer{0};
+    AtomicPointer<CSerialPortHandle> m_pSerialPort;
+    AtomicPointer<ILinkHost> m_pMainWnd;
+    std::atomic<uint8_t> m_bAtmelOpen{0};
 
     std::mutex m_transferLock;
     CSerialPortHandle m_ownSerialPort;

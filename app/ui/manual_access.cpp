@@ -106,7 +106,7 @@ void CManualAccess::OnManualWordRead()
 void CManualAccess::OnConnect()
 {
     CDeviceManager& device = CDeviceManager::GetInstance();
-    if (!device.m_bSuppressTransfer && device.IsConnected()) {
+    if (!device.IsTransferSuppressed() && device.IsConnected()) {
         device.Close();
     } else {
         const std::string portInfo = GetProfileString(kProfileSection, "PortInfo");
@@ -118,7 +118,7 @@ void CManualAccess::OnConnect()
         }
     }
     // The box is push-like: keep it pressed exactly while the link is open.
-    m_mainWindow.SetCheck(kConnect, !device.m_bSuppressTransfer && device.IsConnected());
+    m_mainWindow.SetCheck(kConnect, !device.IsTransferSuppressed() && device.IsConnected());
 }
 
 bool CManualAccess::IsHexFiltered(int focusId) const

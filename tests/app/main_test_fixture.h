@@ -64,7 +64,7 @@ protected:
         g_OnBoardMode = 0;
         g_TwoChipMode = 0;
         g_DownloadBusy = 0;
-        Dm().m_bSuppressTransfer = 0;
+        Dm().SetTransferSuppressed(false);
         Dm().SetMainWindow(&m_host);
     }
 

@@ -96,9 +96,9 @@ TEST_F(ShellLinkTest, WritesReachTheShellAsLinesWithOneLineFeed)
 TEST_F(ShellLinkTest, SuppressedTransfersReachOnlyTheLog)
 {
     auto write = BuildWriteBytePacket(0x54, 0x01, 0x02);
-    m_dm.m_bSuppressTransfer = 1;
+    m_dm.SetTransferSuppressed(true);
     EXPECT_EQ(m_dm.SendShellWrite(write.data(), 5), 0);
-    m_dm.m_bSuppressTransfer = 0;
+    m_dm.SetTransferSuppressed(false);
     auto marker = BuildWriteBytePacket(0x54, 0x03, 0x04);
     EXPECT_GT(m_dm.SendShellWrite(marker.data(), 5), 0);
     ASSERT_TRUE(m_shell.WaitForLines(1, 10000));
