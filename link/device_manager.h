@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -46,6 +47,10 @@ public:
 // The one object through which the program reaches the amplifier chips.
 class CDeviceManager : public CGoFSingleton {
 public:
+    // How long a transfer waits for the bridge's answer, and a write for the line.
+    static constexpr std::chrono::milliseconds kDefaultAnswerTimeout{2000};
+    static constexpr std::chrono::milliseconds kDefaultWriteTimeout{1000};
+
     static CDeviceManager& GetInstance();
 
     ~CDeviceManager() override;
@@ -62,7 +67,7 @@ public:
     // SerialPort() at it. Without a call the device manager's own port is used.
     void SetApplicationSerialPort(CSerialPortHandle* port);
 
-    // Back to the start-up state: closed, serial, no host.
+    // Back to the start-up state: closed, serial, no host, default deadlines.
     // Tells no host about the close.
     void ResetState();
 
@@ -74,6 +79,13 @@ public:
     void SetTransferSuppressed(bool suppressed) { m_bSuppressTransfer = suppressed ? 1 : 0; }
     // The port of the serial link, set by Connect(INTERFACE_SERIAL); null before.
     CSerialPortHandle* SerialPort() const { return m_pSerialPort; }
+
+    // How long a transfer waits for its answer (a time-out closes the link) and a
+    // transfer or raw write for the line to take its bytes.
+    void SetAnswerTimeout(std::chrono::milliseconds timeout) { m_answerTimeout = timeout; }
+    std::chrono::milliseconds AnswerTimeout() const { return m_answerTimeout.load(); }
+    void SetWriteTimeout(std::chrono::milliseconds timeout) { m_writeTimeout = timeout; }
+    std::chrono::milliseconds WriteTimeout() const { return m_writeTimeout.load(); }
 
     void Close();
     bool IsConnected() const;
@@ -123,6 +135,8 @@ private:
     AtomicPointer<CSerialPortHandle> m_pSerialPort;
     AtomicPointer<ILinkHost> m_pMainWnd;
     std::atomic<uint8_t> m_bAtmelOpen{0};
+    std::atomic<std::chrono::milliseconds> m_answerTimeout{kDefaultAnswerTimeout};
+    std::atomic<std::chrono::milliseconds> m_writeTimeout{kDefaultWriteTimeout};
 
     std::mutex m_transferLock;
     CSerialPortHandle m_ownSerialPort;

@@ -70,6 +70,7 @@ protected:
 
     void TearDown() override
     {
+        Dm().SetAnswerTimeout(CDeviceManager::kDefaultAnswerTimeout);
         Dm().Close();
         Dm().SetMainWindow(nullptr);
         ::unsetenv("KPA_COM_PORTS");

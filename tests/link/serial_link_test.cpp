@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -21,6 +22,9 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+// Enough for the simulated bridge to answer, so the time-out cases need not wait 2 s.
+constexpr std::chrono::milliseconds kShortAnswerTimeout{200};
 
 // A log line without its clock part, which must have the form HH:MM:SS.
 std::string WithoutTime(const std::string& line)
@@ -51,9 +55,7 @@ protected:
 
     void TearDown() override
     {
-        Dm().Close();
-        Dm().SetTransferSuppressed(false);
-        Dm().SetMainWindow(nullptr);
+        Dm().ResetState();
         ::unsetenv("KPA_COM_PORTS");
     }
 
@@ -279,6 +281,7 @@ TEST_F(SerialLink, AnswersInPiecesOrAfterNoiseAreAccepted)
 
 TEST_F(SerialLink, SilentBridgeTimesOutAndClosesTheLink)
 {
+    Dm().SetAnswerTimeout(kShortAnswerTimeout);
     m_sim.SetSilent(true);
     g_RegisterImage1[0x0C] = 0x40;
     EXPECT_EQ(Dm().WriteRegister(0x54, 0x0C), 0);
@@ -294,6 +297,7 @@ TEST_F(SerialLink, SilentBridgeTimesOutAndClosesTheLink)
 
 TEST_F(SerialLink, WrongLengthReplyIsNeverAccepted)
 {
+    Dm().SetAnswerTimeout(kShortAnswerTimeout);
     m_sim.SetWrongLength(true);
     m_sim.SetByteRegister(0, 0x2F, 0x5A);
     uint8_t reply[10] = {};
@@ -591,12 +595,16 @@ TEST_F(SerialLink, EnumerationListsTheMappedPort)
 
 TEST_F(SerialLink, ResetStateGoesBackToTheStartUpState)
 {
+    Dm().SetAnswerTimeout(kShortAnswerTimeout);
+    Dm().SetWriteTimeout(std::chrono::milliseconds(50));
     Dm().SetTransferSuppressed(true);
     EXPECT_FALSE(Dm().Connect(INTERFACE_ATMEL_HID));
     m_host.Clear();
     Dm().ResetState();
     EXPECT_EQ(Dm().GetInterface(), INTERFACE_SERIAL);
     EXPECT_FALSE(Dm().IsTransferSuppressed());
+    EXPECT_EQ(Dm().AnswerTimeout(), std::chrono::milliseconds(2000));
+    EXPECT_EQ(Dm().WriteTimeout(), std::chrono::milliseconds(1000));
     EXPECT_EQ(Dm().SerialPort(), nullptr);
     EXPECT_FALSE(Dm().IsConnected());
     EXPECT_FALSE(m_sim.IsExclusive()) << "the port was closed, though the link named USB";
