@@ -398,12 +398,12 @@ bool CDeviceManager::OpenSerialFromInfo(const std::string& portInfo)
     return OpenSerial(info.portName, info.baud, info.parity, info.dataBits, info.stopBits);
 }
 
-std::string CDeviceManager::EnumerateComPorts()
+std::vector<std::string> CDeviceManager::EnumerateComPorts()
 {
-    std::string text;
+    std::vector<std::string> names;
     for (const ComPortEntry& entry : ListComPorts())
-        text += entry.FriendlyName() + ";";
-    return text;
+        names.push_back(entry.FriendlyName());
+    return names;
 }
 
 int CDeviceManager::SetFtdiLatency()

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "link/bridge_packets.h"
 #include "link/link_host.h"
@@ -106,7 +107,8 @@ public:
 
     bool OpenSerial(const std::string& name, int baud, int parity, int dataBits, int stopBits);
     bool OpenSerialFromInfo(const std::string& portInfo);
-    std::string EnumerateComPorts();
+    // The friendly names of the present COM ports, as ComPortEntry::FriendlyName gives them.
+    std::vector<std::string> EnumerateComPorts();
     int SetFtdiLatency();
 
     // Held for a whole transaction on the port (packet out, answer in), and by

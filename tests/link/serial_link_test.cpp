@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -587,10 +588,11 @@ TEST_F(SerialLink, OnBoardModeSendsNoBridgePacket)
 
 TEST_F(SerialLink, EnumerationListsTheMappedPort)
 {
-    const std::string list = Dm().EnumerateComPorts();
-    const std::string entry = "Serial Port " + m_sim.SlavePath() + " (COM200);";
-    EXPECT_NE(list.find(entry), std::string::npos) << list;
-    EXPECT_EQ(list.back(), ';');
+    const std::vector<std::string> names = Dm().EnumerateComPorts();
+    const std::string entry = "Serial Port " + m_sim.SlavePath() + " (COM200)";
+    EXPECT_EQ(std::count(names.begin(), names.end(), entry), 1);
+    for (const std::string& name : names)
+        EXPECT_NE(name.find(" (COM"), std::string::npos) << name;
 }
 
 TEST_F(SerialLink, ResetStateGoesBackToTheStartUpState)
