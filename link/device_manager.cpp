@@ -13,7 +13,7 @@
 #include "platform/user_notify.h"
 
 std::atomic<int> g_OnBoardMode{0};
-std::atomic<int> g_LocalEcho{0};
+std::atomic<int> g_LocalEcho{1};
 
 namespace {
 

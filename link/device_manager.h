@@ -14,7 +14,8 @@
 
 // The link mode: 0 "EVM" (bridge packets), 1 "On Board" (TV-shell command lines).
 extern std::atomic<int> g_OnBoardMode;
-// Whether On Board command lines are echoed into the log window.
+// Whether On Board command lines are echoed into the log window; on at start, as
+// the log window's "Local Echo" box shows.
 extern std::atomic<int> g_LocalEcho;
 
 // The link kinds; also the profile value "Interface".
