@@ -7,6 +7,7 @@
 #include "state/shared_state.h"
 #include "app/ui/main_dlg.h"
 #include "app/register_defaults.h"
+#include "app/status_fields.h"
 #include "link/device_manager.h"
 #include "link/ui/log_dlg.h"
 #include "link/port_info.h"
@@ -17,12 +18,6 @@
 namespace {
 
 using namespace main_window_ids;
-
-// Characters of a line from pos, as many as there are (none past its end).
-std::string Slice(const std::string& line, size_t pos, size_t count)
-{
-    return pos < line.size() ? line.substr(pos, count) : std::string();
-}
 
 }  // namespace
 
@@ -114,8 +109,9 @@ void CKPA_CPDlg::OnLogLine(const std::string& line)
     if (line.empty() || !m_logDlg)
         return;
     m_logDlg->AppendLog(line + "\r\n");
-    SetItemText(kRegisterStatus, " Register : " + Slice(line, 35, 4));
-    SetItemText(kValueStatus, " Value : " + Slice(line, 46, line.size() < 54 ? 4 : 10));
+    const StatusFields fields = StatusFieldsOfLogLine(line);
+    SetItemText(kRegisterStatus, fields.registerText);
+    SetItemText(kValueStatus, fields.valueText);
 }
 
 void CKPA_CPDlg::OnMainCommand(int64_t command, int64_t argument)
