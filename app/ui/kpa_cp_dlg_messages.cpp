@@ -9,9 +9,8 @@
 #include "app/register_defaults.h"
 #include "app/status_fields.h"
 #include "link/device_manager.h"
+#include "link/saved_port.h"
 #include "link/ui/log_dlg.h"
-#include "link/port_info.h"
-#include "platform/profile_store.h"
 #include "platform/ui/qt_message_box.h"
 #include "res/main_window_template.h"
 
@@ -227,17 +226,11 @@ void CKPA_CPDlg::OnTogglePrescalerLink()
 
 void CKPA_CPDlg::OnSetLinkMode(int64_t onBoard)
 {
-    PortInfo info;
-    const bool named = PortInfo::Parse(GetProfileString("KPA_CPDlg", "PortInfo"), info);
     if (m_logDlg)
         m_logDlg->SetShellActive(onBoard == 1);
-    CDeviceManager& dm = CDeviceManager::GetInstance();
-    if (!dm.IsConnected())
-        return;
-    dm.Close();
-    if (named)
-        dm.OpenSerial(info.portName, onBoard == 1 ? 115200 : 38400, info.parity, info.dataBits, info.stopBits);
-    UpdateConnectBox();
+    const SavedPortUse use = onBoard == 1 ? SavedPortUse::OnBoardMode : SavedPortUse::EvmMode;
+    if (ReopenSavedPort(CDeviceManager::GetInstance(), use) != SavedPortResult::LinkClosed)
+        UpdateConnectBox();
 }
 
 void CKPA_CPDlg::OnReadbackEnd()
