@@ -13,15 +13,13 @@
 #include "platform/user_notify.h"
 
 std::atomic<int> g_OnBoardMode{0};
-std::atomic<int> g_LocalEcho{0};
+std::atomic<int> g_LocalEcho{1};
 
 namespace {
 
 using Clock = CSerialPortHandle::Clock;
 using std::chrono::milliseconds;
 
-constexpr milliseconds kWriteLimit{1000};
-constexpr milliseconds kAnswerLimit{2000};
 constexpr int kReceiveCapacity = 4096;
 constexpr int kReplyCopy = 10;
 constexpr char kDisconnected[] = "Disconnected";
@@ -53,6 +51,23 @@ void CDeviceManager::SetMainWindow(ILinkHost* host)
 void CDeviceManager::SetApplicationSerialPort(CSerialPortHandle* port)
 {
     m_pAppSerialPort = port;
+}
+
+void CDeviceManager::ResetState()
+{
+    m_pHost = nullptr;
+    m_pMainWnd = nullptr;
+    {
+        std::lock_guard lock(m_transferLock);
+        ClosePortLocked();
+        m_pSerialPort = nullptr;
+        m_pAppSerialPort = nullptr;
+    }
+    m_nInterface = INTERFACE_SERIAL;
+    m_bSuppressTransfer = 0;
+    m_bAtmelOpen = 0;
+    m_answerTimeout = kDefaultAnswerTimeout;
+    m_writeTimeout = kDefaultWriteTimeout;
 }
 
 CSerialPortHandle* CDeviceManager::ApplicationPort()
@@ -260,14 +275,14 @@ int CDeviceManager::SerialTransaction(const uint8_t* packet, int length, uint8_t
     }
 
     const Clock::time_point start = Clock::now();
-    const Clock::time_point deadline = start + kAnswerLimit;
+    const Clock::time_point deadline = start + AnswerTimeout();
     const Clock::duration settle = SettleTime(port->Baud());
     const uint8_t command = packet[0];
     const bool isWrite = IsBridgeWriteCommand(command);
 
     // A late answer to an earlier packet must not be taken for this one's.
     port->FlushInput();
-    if (port->WriteAll(packet, length, start + kWriteLimit) < 0) {
+    if (port->WriteAll(packet, length, start + WriteTimeout()) < 0) {
         ClosePortLocked();
         after = AfterTransfer::HungUp;
         return 0;
@@ -346,7 +361,7 @@ void CDeviceManager::WriteRaw(const uint8_t* bytes, int count)
         CSerialPortHandle* port = m_pSerialPort;
         if (m_nInterface.load() != INTERFACE_SERIAL || port == nullptr || !port->IsOpen())
             return;
-        if (port->HasHungUp() || port->WriteAll(bytes, count, Clock::now() + kWriteLimit) < 0) {
+        if (port->HasHungUp() || port->WriteAll(bytes, count, Clock::now() + WriteTimeout()) < 0) {
             ClosePortLocked();
             hungUp = true;
         }
@@ -383,12 +398,12 @@ bool CDeviceManager::OpenSerialFromInfo(const std::string& portInfo)
     return OpenSerial(info.portName, info.baud, info.parity, info.dataBits, info.stopBits);
 }
 
-std::string CDeviceManager::EnumerateComPorts()
+std::vector<std::string> CDeviceManager::EnumerateComPorts()
 {
-    std::string text;
+    std::vector<std::string> names;
     for (const ComPortEntry& entry : ListComPorts())
-        text += entry.FriendlyName() + ";";
-    return text;
+        names.push_back(entry.FriendlyName());
+    return names;
 }
 
 int CDeviceManager::SetFtdiLatency()

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "link/bridge_packets.h"
 #include "link/link_host.h"
@@ -12,7 +14,8 @@
 
 // The link mode: 0 "EVM" (bridge packets), 1 "On Board" (TV-shell command lines).
 extern std::atomic<int> g_OnBoardMode;
-// Whether On Board command lines are echoed into the log window.
+// Whether On Board command lines are echoed into the log window; on at start, as
+// the log window's "Local Echo" box shows.
 extern std::atomic<int> g_LocalEcho;
 
 // The link kinds; also the profile value "Interface".
@@ -46,6 +49,10 @@ public:
 // The one object through which the program reaches the amplifier chips.
 class CDeviceManager : public CGoFSingleton {
 public:
+    // How long a transfer waits for the bridge's answer, and a write for the line.
+    static constexpr std::chrono::milliseconds kDefaultAnswerTimeout{2000};
+    static constexpr std::chrono::milliseconds kDefaultWriteTimeout{1000};
+
     static CDeviceManager& GetInstance();
 
     ~CDeviceManager() override;
@@ -55,11 +62,32 @@ public:
     CDeviceManager(const CDeviceManager&) = delete;
     CDeviceManager& operator=(const CDeviceManager&) = delete;
 
-    // The main window (called once at start-up); Connect takes it as m_pMainWnd.
+    // The main window (called once at start-up); Connect makes it the receiver of
+    // log lines and status texts.
     void SetMainWindow(ILinkHost* host);
     // The application's COM port object; Connect(INTERFACE_SERIAL) points
-    // m_pSerialPort at it. Without a call the device manager's own port is used.
+    // SerialPort() at it. Without a call the device manager's own port is used.
     void SetApplicationSerialPort(CSerialPortHandle* port);
+
+    // Back to the start-up state: closed, serial, no host, default deadlines.
+    // Tells no host about the close.
+    void ResetState();
+
+    // The link chosen by the last Connect (an InterfaceKind).
+    int GetInterface() const { return m_nInterface.load(); }
+    // While set, nothing is sent on any link and IsConnected is false; log lines
+    // are still made.
+    bool IsTransferSuppressed() const { return m_bSuppressTransfer.load() != 0; }
+    void SetTransferSuppressed(bool suppressed) { m_bSuppressTransfer = suppressed ? 1 : 0; }
+    // The port of the serial link, set by Connect(INTERFACE_SERIAL); null before.
+    CSerialPortHandle* SerialPort() const { return m_pSerialPort; }
+
+    // How long a transfer waits for its answer (a time-out closes the link) and a
+    // transfer or raw write for the line to take its bytes.
+    void SetAnswerTimeout(std::chrono::milliseconds timeout) { m_answerTimeout = timeout; }
+    std::chrono::milliseconds AnswerTimeout() const { return m_answerTimeout.load(); }
+    void SetWriteTimeout(std::chrono::milliseconds timeout) { m_writeTimeout = timeout; }
+    std::chrono::milliseconds WriteTimeout() const { return m_writeTimeout.load(); }
 
     void Close();
     bool IsConnected() const;
@@ -80,7 +108,8 @@ public:
 
     bool OpenSerial(const std::string& name, int baud, int parity, int dataBits, int stopBits);
     bool OpenSerialFromInfo(const std::string& portInfo);
-    std::string EnumerateComPorts();
+    // The friendly names of the present COM ports, as ComPortEntry::FriendlyName gives them.
+    std::vector<std::string> EnumerateComPorts();
     int SetFtdiLatency();
 
     // Held for a whole transaction on the port (packet out, answer in), and by
@@ -88,13 +117,7 @@ public:
     // try_lock and skip their turn when it is busy.
     std::mutex& TransferLock() { return m_transferLock; }
 
-    std::atomic<int> m_nInterface{INTERFACE_SERIAL};
-    std::atomic<int> m_bSuppressTransfer{0};
-    AtomicPointer<CSerialPortHandle> m_pSerialPort;
-    AtomicPointer<ILinkHost> m_pMainWnd;
-    std::atomic<uint8_t> m_bAtmelOpen{0};
-
-    // The transfer of the link that m_nInterface names: TransferSerial for the
+    // The transfer of the link that GetInterface names: TransferSerial for the
     // serial link, TransferUsb otherwise. Register reads go through it too.
     int Transfer(const uint8_t* packet, int length, uint8_t* reply);
 
@@ -109,6 +132,14 @@ private:
     void SetStatusText(const std::string& text);
     int SerialTransaction(const uint8_t* packet, int length, uint8_t* reply, AfterTransfer& after,
                           uint8_t (&firstBytes)[6]);
+
+    std::atomic<int> m_nInterface{INTERFACE_SERIAL};
+    std::atomic<int> m_bSuppressTransfer{0};
+    AtomicPointer<CSerialPortHandle> m_pSerialPort;
+    AtomicPointer<ILinkHost> m_pMainWnd;
+    std::atomic<uint8_t> m_bAtmelOpen{0};
+    std::atomic<std::chrono::milliseconds> m_answerTimeout{kDefaultAnswerTimeout};
+    std::atomic<std::chrono::milliseconds> m_writeTimeout{kDefaultWriteTimeout};
 
     std::mutex m_transferLock;
     CSerialPortHandle m_ownSerialPort;

@@ -18,9 +18,10 @@ int CDeviceShellPort::ReadAvailable(uint8_t* buffer, int capacity)
     std::unique_lock<std::mutex> lock(manager.TransferLock(), std::try_to_lock);
     if (!lock.owns_lock())
         return -1;
-    if (manager.m_pSerialPort == nullptr || !manager.m_pSerialPort->IsOpen())
+    CSerialPortHandle* port = manager.SerialPort();
+    if (port == nullptr || !port->IsOpen())
         return 0;
-    return std::max(0, manager.m_pSerialPort->ReadAvailable(buffer, capacity));
+    return std::max(0, port->ReadAvailable(buffer, capacity));
 }
 
 void CDeviceShellPort::WriteRaw(const uint8_t* bytes, int count)

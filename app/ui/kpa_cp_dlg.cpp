@@ -85,10 +85,7 @@ CKPA_CPDlg::CKPA_CPDlg(PageFactories pages, std::string versionText)
 CKPA_CPDlg::~CKPA_CPDlg()
 {
     WaitForWorker();
-    CDeviceManager& dm = CDeviceManager::GetInstance();
-    if (static_cast<ILinkHost*>(dm.m_pMainWnd) == this)
-        dm.m_pMainWnd = nullptr;
-    dm.SetMainWindow(nullptr);
+    CDeviceManager::GetInstance().SetMainWindow(nullptr);
     if (GetUserNotify() == this)
         SetUserNotify(nullptr);
     // Pages first: their windows are children of ours.
@@ -413,8 +410,8 @@ void CKPA_CPDlg::OnTimer()
 void CKPA_CPDlg::CheckPortRemoved()
 {
     CDeviceManager& dm = CDeviceManager::GetInstance();
-    CSerialPortHandle* port = dm.m_pSerialPort;
-    if (dm.m_nInterface.load() != INTERFACE_SERIAL || !port)
+    CSerialPortHandle* port = dm.SerialPort();
+    if (dm.GetInterface() != INTERFACE_SERIAL || !port)
         return;
     bool gone = false;
     {

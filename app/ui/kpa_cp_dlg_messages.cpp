@@ -7,22 +7,16 @@
 #include "state/shared_state.h"
 #include "app/ui/main_dlg.h"
 #include "app/register_defaults.h"
+#include "app/status_fields.h"
 #include "link/device_manager.h"
+#include "link/saved_port.h"
 #include "link/ui/log_dlg.h"
-#include "link/port_info.h"
-#include "platform/profile_store.h"
 #include "platform/ui/qt_message_box.h"
 #include "res/main_window_template.h"
 
 namespace {
 
 using namespace main_window_ids;
-
-// Characters of a line from pos, as many as there are (none past its end).
-std::string Slice(const std::string& line, size_t pos, size_t count)
-{
-    return pos < line.size() ? line.substr(pos, count) : std::string();
-}
 
 }  // namespace
 
@@ -114,8 +108,9 @@ void CKPA_CPDlg::OnLogLine(const std::string& line)
     if (line.empty() || !m_logDlg)
         return;
     m_logDlg->AppendLog(line + "\r\n");
-    SetItemText(kRegisterStatus, " Register : " + Slice(line, 35, 4));
-    SetItemText(kValueStatus, " Value : " + Slice(line, 46, line.size() < 54 ? 4 : 10));
+    const StatusFields fields = StatusFieldsOfLogLine(line);
+    SetItemText(kRegisterStatus, fields.registerText);
+    SetItemText(kValueStatus, fields.valueText);
 }
 
 void CKPA_CPDlg::OnMainCommand(int64_t command, int64_t argument)
@@ -223,17 +218,11 @@ void CKPA_CPDlg::ShowChipLink(CKpaPage::ChipLink link, bool linked)
 
 void CKPA_CPDlg::OnSetLinkMode(int64_t onBoard)
 {
-    PortInfo info;
-    const bool named = PortInfo::Parse(GetProfileString("KPA_CPDlg", "PortInfo"), info);
     if (m_logDlg)
         m_logDlg->SetShellActive(onBoard == 1);
-    CDeviceManager& dm = CDeviceManager::GetInstance();
-    if (!dm.IsConnected())
-        return;
-    dm.Close();
-    if (named)
-        dm.OpenSerial(info.portName, onBoard == 1 ? 115200 : 38400, info.parity, info.dataBits, info.stopBits);
-    UpdateConnectBox();
+    const SavedPortUse use = onBoard == 1 ? SavedPortUse::OnBoardMode : SavedPortUse::EvmMode;
+    if (ReopenSavedPort(CDeviceManager::GetInstance(), use) != SavedPortResult::LinkClosed)
+        UpdateConnectBox();
 }
 
 void CKPA_CPDlg::OnReadbackEnd()

@@ -12,7 +12,7 @@
 
 #include "state/shared_state.h"
 #include "link/device_manager.h"
-#include "link/port_info.h"
+#include "link/saved_port.h"
 #include "link/ui/setport_dlg.h"
 #include "platform/c_format.h"
 #include "platform/profile_store.h"
@@ -29,12 +29,6 @@ constexpr const char* kProfileSection = "KPA_CPDlg";
 
 // The buttons that the TV-shell link mode enables.
 constexpr int kShellButtons[] = {kReadback, kSaveReadback, kSendShell, kCompare, kRollback, kSettingFile};
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
 
 }  // namespace
 
@@ -55,18 +49,9 @@ void CMainDlg::ApplyInterface(int startUp)
             NotifyUser("Fail to Open USB");
         return;
     }
-    std::string portInfo = GetProfileString(kProfileSection, "PortInfo");
-    // The bridge runs at 38400; a saved shell speed would not reach it.
-    if (startUp)
-        ReplaceAll(portInfo, "115200", "38400");
-    if (portInfo.empty() || !PortInfo::NamesComPort(portInfo)) {
+    if (ReopenSavedPort(device, startUp ? SavedPortUse::StartUp : SavedPortUse::Connect) ==
+        SavedPortResult::NothingSaved)
         OnSerialSetup();
-        return;
-    }
-    if (device.OpenSerialFromInfo(portInfo))
-        WriteProfileString(kProfileSection, "PortInfo", portInfo);
-    else
-        NotifyUser("Fail to Open serial");
 }
 
 void CMainDlg::OnSerialSetup()
@@ -74,12 +59,8 @@ void CMainDlg::OnSerialSetup()
     CDeviceManager& device = CDeviceManager::GetInstance();
     CSetportDlg dialog;
     dialog.m_strPortList = device.EnumerateComPorts();
-    if (dialog.DoModal(GetWindow()) != setport_ids::kOk)
-        return;
-    if (device.OpenSerialFromInfo(dialog.m_strPortInfo))
-        WriteProfileString(kProfileSection, "PortInfo", dialog.m_strPortInfo);
-    else
-        NotifyUser("Fail to Open serial");
+    if (dialog.DoModal(GetWindow()) == setport_ids::kOk)
+        OpenAndSavePort(device, dialog.m_strPortInfo);
 }
 
 void CMainDlg::OnLinkMode(int onBoard)

@@ -6,15 +6,13 @@
 #include "link/bridge_packets.h"
 #include "link/device_manager.h"
 #include "link/hex_string.h"
-#include "link/port_info.h"
+#include "link/saved_port.h"
 #include "platform/c_format.h"
-#include "platform/profile_store.h"
 #include "platform/ui/qt_dialog.h"
 #include "platform/user_notify.h"
 
 namespace {
 
-constexpr const char* kProfileSection = "KPA_CPDlg";
 constexpr const char* kInvalidHex = "Invalid Hexa string";
 // The device link fills at most this many reply bytes.
 constexpr int kReplyBufferSize = 16;
@@ -106,19 +104,12 @@ void CManualAccess::OnManualWordRead()
 void CManualAccess::OnConnect()
 {
     CDeviceManager& device = CDeviceManager::GetInstance();
-    if (!device.m_bSuppressTransfer && device.IsConnected()) {
+    if (!device.IsTransferSuppressed() && device.IsConnected())
         device.Close();
-    } else {
-        const std::string portInfo = GetProfileString(kProfileSection, "PortInfo");
-        if (!portInfo.empty() && PortInfo::NamesComPort(portInfo)) {
-            if (device.OpenSerialFromInfo(portInfo))
-                WriteProfileString(kProfileSection, "PortInfo", portInfo);
-            else
-                NotifyUser("Fail to Open serial");
-        }
-    }
+    else
+        ReopenSavedPort(device, SavedPortUse::Connect);
     // The box is push-like: keep it pressed exactly while the link is open.
-    m_mainWindow.SetCheck(kConnect, !device.m_bSuppressTransfer && device.IsConnected());
+    m_mainWindow.SetCheck(kConnect, !device.IsTransferSuppressed() && device.IsConnected());
 }
 
 bool CManualAccess::IsHexFiltered(int focusId) const

@@ -59,18 +59,12 @@ int CSetportDlg::DoModal(QWidget* parent)
 bool CSetportDlg::OnInitDialog()
 {
     ComboResetContent(setport_ids::kPortList);
-    std::string_view list = m_strPortList;
     int added = 0;
-    while (!list.empty()) {
-        const size_t end = list.find(';');
-        const std::string_view entry = list.substr(0, end);
-        if (entry.empty())
+    for (const std::string& name : m_strPortList) {
+        if (name.empty())
             break;
-        ComboAddString(setport_ids::kPortList, std::string(entry));
+        ComboAddString(setport_ids::kPortList, name);
         ++added;
-        if (end == std::string_view::npos)
-            break;
-        list.remove_prefix(end + 1);
     }
     ComboSetCurSel(setport_ids::kPortList, added - 1);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/ui/qt_dialog.h"
 
@@ -14,9 +15,9 @@ public:
     // setport_ids::kOk (the PortInfo text is then in m_strPortInfo) or kCancel.
     int DoModal(QWidget* parent);
 
-    // Input: the friendly names of the present ports, each followed by ";", as
-    // CDeviceManager::EnumerateComPorts gives them.
-    std::string m_strPortList;
+    // Input: the friendly names of the present ports, as
+    // CDeviceManager::EnumerateComPorts gives them; the list ends at an empty name.
+    std::vector<std::string> m_strPortList;
     // Result of OK.
     std::string m_strPortInfo;
 

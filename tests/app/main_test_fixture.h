@@ -64,12 +64,13 @@ protected:
         g_OnBoardMode = 0;
         g_TwoChipMode = 0;
         g_DownloadBusy = 0;
-        Dm().m_bSuppressTransfer = 0;
+        Dm().SetTransferSuppressed(false);
         Dm().SetMainWindow(&m_host);
     }
 
     void TearDown() override
     {
+        Dm().SetAnswerTimeout(CDeviceManager::kDefaultAnswerTimeout);
         Dm().Close();
         Dm().SetMainWindow(nullptr);
         ::unsetenv("KPA_COM_PORTS");

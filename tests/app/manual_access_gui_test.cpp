@@ -153,6 +153,7 @@ TEST_F(ManualAccess, FourByteWriteSendsTheWordAndRecordsIt)
 TEST_F(ManualAccess, AFailedReadShowsZeros)
 {
     OpenBridge();
+    Dm().SetAnswerTimeout(std::chrono::milliseconds(200));
     m_sim.SetSilent(true);
     m_sim.SetWordRegister(0, 0x10, 0x11000000);
     m_window.SetItemText(1009, "FFFFFFFF");

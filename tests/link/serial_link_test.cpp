@@ -6,6 +6,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -21,6 +23,9 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+// Enough for the simulated bridge to answer, so the time-out cases need not wait 2 s.
+constexpr std::chrono::milliseconds kShortAnswerTimeout{200};
 
 // A log line without its clock part, which must have the form HH:MM:SS.
 std::string WithoutTime(const std::string& line)
@@ -40,7 +45,7 @@ protected:
         ASSERT_TRUE(m_sim.IsRunning());
         ResetRegisterImages();
         g_OnBoardMode = 0;
-        Dm().m_bSuppressTransfer = 0;
+        Dm().SetTransferSuppressed(false);
         Dm().SetMainWindow(&m_host);
         ::setenv("KPA_COM_PORTS", ("COM200=" + m_sim.SlavePath()).c_str(), 1);
         ASSERT_TRUE(Dm().Connect(INTERFACE_SERIAL));
@@ -51,9 +56,7 @@ protected:
 
     void TearDown() override
     {
-        Dm().Close();
-        Dm().m_bSuppressTransfer = 0;
-        Dm().SetMainWindow(nullptr);
+        Dm().ResetState();
         ::unsetenv("KPA_COM_PORTS");
     }
 
@@ -279,6 +282,7 @@ TEST_F(SerialLink, AnswersInPiecesOrAfterNoiseAreAccepted)
 
 TEST_F(SerialLink, SilentBridgeTimesOutAndClosesTheLink)
 {
+    Dm().SetAnswerTimeout(kShortAnswerTimeout);
     m_sim.SetSilent(true);
     g_RegisterImage1[0x0C] = 0x40;
     EXPECT_EQ(Dm().WriteRegister(0x54, 0x0C), 0);
@@ -294,6 +298,7 @@ TEST_F(SerialLink, SilentBridgeTimesOutAndClosesTheLink)
 
 TEST_F(SerialLink, WrongLengthReplyIsNeverAccepted)
 {
+    Dm().SetAnswerTimeout(kShortAnswerTimeout);
     m_sim.SetWrongLength(true);
     m_sim.SetByteRegister(0, 0x2F, 0x5A);
     uint8_t reply[10] = {};
@@ -305,7 +310,7 @@ TEST_F(SerialLink, WrongLengthReplyIsNeverAccepted)
 
 TEST_F(SerialLink, SuppressedTransfersSendNothingButStillLog)
 {
-    Dm().m_bSuppressTransfer = 1;
+    Dm().SetTransferSuppressed(true);
     EXPECT_FALSE(Dm().IsConnected());
     g_RegisterImage2[0x05] = 0x77;
     EXPECT_EQ(Dm().WriteRegister(0x56, 0x05), 0);
@@ -315,7 +320,7 @@ TEST_F(SerialLink, SuppressedTransfersSendNothingButStillLog)
     EXPECT_EQ(g_RegisterImage32[0x85], 0x01020304u);
     ASSERT_EQ(m_host.Logs().size(), 2u);
     EXPECT_EQ(WithoutTime(m_host.Logs()[0]), "Slave[0x56]\tAddress[0x05]\tData[0x77]");
-    Dm().m_bSuppressTransfer = 0;
+    Dm().SetTransferSuppressed(false);
     EXPECT_TRUE(PacketsSoFar().empty());
     EXPECT_EQ(m_sim.ReceivedBytes().size(), 5u);  // the marker write only
 }
@@ -361,7 +366,7 @@ TEST_F(SerialLink, ControlBytesPassUnchangedBothWays)
     int got = 0;
     {
         std::lock_guard lock(Dm().TransferLock());
-        got = Dm().m_pSerialPort->ReadAvailable(buffer, sizeof buffer);
+        got = Dm().SerialPort()->ReadAvailable(buffer, sizeof buffer);
     }
     EXPECT_EQ(Bytes(buffer, buffer + got), control);
 }
@@ -372,7 +377,7 @@ TEST_F(SerialLink, RemovedPortClosesTheLink)
     g_RegisterImage1[0x0C] = 0x40;
     EXPECT_EQ(Dm().WriteRegister(0x54, 0x0C), 0);
     EXPECT_FALSE(Dm().IsConnected());
-    EXPECT_FALSE(Dm().m_pSerialPort->IsOpen());
+    EXPECT_FALSE(Dm().SerialPort()->IsOpen());
     EXPECT_EQ(m_host.LastStatus(), "Disconnected");
     EXPECT_TRUE(m_host.Boxes().empty());
 }
@@ -383,9 +388,9 @@ TEST_F(SerialLink, HangUpSeenByAReaderClosesTheLinkAtTheNextWrite)
     uint8_t buffer[16];
     {
         std::lock_guard lock(Dm().TransferLock());
-        EXPECT_EQ(Dm().m_pSerialPort->ReadAvailable(buffer, sizeof buffer), 0);
+        EXPECT_EQ(Dm().SerialPort()->ReadAvailable(buffer, sizeof buffer), 0);
     }
-    EXPECT_TRUE(Dm().m_pSerialPort->HasHungUp());
+    EXPECT_TRUE(Dm().SerialPort()->HasHungUp());
     const uint8_t line[] = {'l', 's', '\r'};
     Dm().WriteRaw(line, 3);
     EXPECT_FALSE(Dm().IsConnected());
@@ -583,10 +588,35 @@ TEST_F(SerialLink, OnBoardModeSendsNoBridgePacket)
 
 TEST_F(SerialLink, EnumerationListsTheMappedPort)
 {
-    const std::string list = Dm().EnumerateComPorts();
-    const std::string entry = "Serial Port " + m_sim.SlavePath() + " (COM200);";
-    EXPECT_NE(list.find(entry), std::string::npos) << list;
-    EXPECT_EQ(list.back(), ';');
+    const std::vector<std::string> names = Dm().EnumerateComPorts();
+    const std::string entry = "Serial Port " + m_sim.SlavePath() + " (COM200)";
+    EXPECT_EQ(std::count(names.begin(), names.end(), entry), 1);
+    for (const std::string& name : names)
+        EXPECT_NE(name.find(" (COM"), std::string::npos) << name;
+}
+
+TEST_F(SerialLink, ResetStateGoesBackToTheStartUpState)
+{
+    Dm().SetAnswerTimeout(kShortAnswerTimeout);
+    Dm().SetWriteTimeout(std::chrono::milliseconds(50));
+    Dm().SetTransferSuppressed(true);
+    EXPECT_FALSE(Dm().Connect(INTERFACE_ATMEL_HID));
+    m_host.Clear();
+    Dm().ResetState();
+    EXPECT_EQ(Dm().GetInterface(), INTERFACE_SERIAL);
+    EXPECT_FALSE(Dm().IsTransferSuppressed());
+    EXPECT_EQ(Dm().AnswerTimeout(), std::chrono::milliseconds(2000));
+    EXPECT_EQ(Dm().WriteTimeout(), std::chrono::milliseconds(1000));
+    EXPECT_EQ(Dm().SerialPort(), nullptr);
+    EXPECT_FALSE(Dm().IsConnected());
+    EXPECT_FALSE(m_sim.IsExclusive()) << "the port was closed, though the link named USB";
+    // No host hears of the close, nor of what comes after it.
+    g_RegisterImage1[0x0C] = 0x40;
+    EXPECT_EQ(Dm().WriteRegister(0x54, 0x0C), 0);
+    EXPECT_TRUE(m_host.Statuses().empty());
+    EXPECT_TRUE(m_host.Logs().empty());
+    ASSERT_TRUE(Dm().Connect(INTERFACE_SERIAL));
+    EXPECT_FALSE(Dm().IsConnected());
 }
 
 TEST_F(SerialLink, UsbKindsFailUntilTheirBridgesExist)
@@ -594,7 +624,7 @@ TEST_F(SerialLink, UsbKindsFailUntilTheirBridgesExist)
     for (int kind : {INTERFACE_CYPRESS_USB, INTERFACE_ATMEL_HID}) {
         m_host.Clear();
         EXPECT_FALSE(Dm().Connect(kind));
-        EXPECT_EQ(Dm().m_nInterface, kind);
+        EXPECT_EQ(Dm().GetInterface(), kind);
         EXPECT_EQ(m_host.LastStatus(), "Disconnected");
         EXPECT_FALSE(Dm().IsConnected());
     }

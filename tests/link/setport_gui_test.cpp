@@ -63,7 +63,7 @@ protected:
 TEST_F(SetportDialog, OkBuildsThePortInfoOfTheChoice)
 {
     CSetportDlg dialog;
-    dialog.m_strPortList = "COM1 (COM1);USB Serial Port (COM5);";
+    dialog.m_strPortList = {"COM1 (COM1)", "USB Serial Port (COM5)"};
     std::vector<std::string> ports;
     std::string selected;
     bool flowHidden = false;
@@ -84,7 +84,7 @@ TEST_F(SetportDialog, OkBuildsThePortInfoOfTheChoice)
 TEST_F(SetportDialog, OffersTheLineSettingsAndReportsTheirIndexes)
 {
     CSetportDlg dialog;
-    dialog.m_strPortList = "FT232R USB UART /dev/ttyUSB0 (COM33);;Never (COM9);";
+    dialog.m_strPortList = {"FT232R USB UART /dev/ttyUSB0 (COM33)", "", "Never (COM9)"};
     std::vector<std::string> ports, bauds, dataBits, parities, stopBits;
     WhenShown(dialog, [&](CSetportDlg& d) {
         ports = Items(d, setport_ids::kPortList);
@@ -113,7 +113,7 @@ TEST_F(SetportDialog, OnBoardModeStartsAtTheShellSpeed)
 {
     g_OnBoardMode = 1;
     CSetportDlg dialog;
-    dialog.m_strPortList = "COM1 (COM1);";
+    dialog.m_strPortList = {"COM1 (COM1)"};
     WhenShown(dialog, [](CSetportDlg& d) { Click(d, setport_ids::kOk); });
     ASSERT_EQ(dialog.DoModal(nullptr), setport_ids::kOk);
     EXPECT_EQ(dialog.m_strPortInfo, "COM1 (COM1);115200;8;0;0;");
@@ -138,7 +138,7 @@ TEST_F(SetportDialog, EscapeAndTheCloseBoxCancel)
 {
     for (int way = 0; way < 2; ++way) {
         CSetportDlg dialog;
-        dialog.m_strPortList = "COM1 (COM1);";
+        dialog.m_strPortList = {"COM1 (COM1)"};
         WhenShown(dialog, [way](CSetportDlg& d) {
             if (way == 0)
                 QTest::keyClick(d.GetControl(setport_ids::kPortList), Qt::Key_Escape);

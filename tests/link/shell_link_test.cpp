@@ -46,11 +46,11 @@ protected:
         ASSERT_TRUE(m_dm.Connect(INTERFACE_SERIAL));
         ASSERT_TRUE(m_dm.OpenSerial(kComName, 115200, 0, 8, 0));
         g_OnBoardMode = 1;
-        g_LocalEcho = 1;
     }
     void TearDown() override
     {
         g_OnBoardMode = 0;
+        // Its start value, for the tests that turn it off.
         g_LocalEcho = 1;
         m_dm.Close();
         m_dm.SetMainWindow(nullptr);
@@ -75,6 +75,17 @@ protected:
     CDeviceManager& m_dm = CDeviceManager::GetInstance();
 };
 
+// Local Echo is left as the program starts.
+TEST_F(ShellLinkTest, WritesAreEchoedIntoTheLogFromTheStart)
+{
+    auto write = BuildWriteBytePacket(0x54, 0x2A, 0x11);
+    EXPECT_EQ(m_dm.TransferSerial(write.data(), 5, nullptr), 0);
+    const std::string line = FormatShellWriteByte(0x54, 0, 0x2A, 0x11);
+    EXPECT_EQ(m_host.Logs(), std::vector<std::string> {line});
+    ASSERT_TRUE(m_shell.WaitForLines(1, 10000));
+    EXPECT_EQ(m_shell.Received(), line + "\n");
+}
+
 TEST_F(ShellLinkTest, WritesReachTheShellAsLinesWithOneLineFeed)
 {
     auto byteWrite = BuildWriteBytePacket(0x54, 0x0C, 0x80);
@@ -96,9 +107,9 @@ TEST_F(ShellLinkTest, WritesReachTheShellAsLinesWithOneLineFeed)
 TEST_F(ShellLinkTest, SuppressedTransfersReachOnlyTheLog)
 {
     auto write = BuildWriteBytePacket(0x54, 0x01, 0x02);
-    m_dm.m_bSuppressTransfer = 1;
+    m_dm.SetTransferSuppressed(true);
     EXPECT_EQ(m_dm.SendShellWrite(write.data(), 5), 0);
-    m_dm.m_bSuppressTransfer = 0;
+    m_dm.SetTransferSuppressed(false);
     auto marker = BuildWriteBytePacket(0x54, 0x03, 0x04);
     EXPECT_GT(m_dm.SendShellWrite(marker.data(), 5), 0);
     ASSERT_TRUE(m_shell.WaitForLines(1, 10000));

@@ -1,0 +1,35 @@
+// The log window of a program that has just started: its "Local Echo" box is ticked,
+// and a line typed into the shell is echoed, without anyone touching the box.
+#include "link/ui/log_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "link/device_manager.h"
+
+namespace {
+
+TEST(LocalEchoAtStart, TheTickedBoxEchoesTypedLines)
+{
+    // No owner, and the device manager's port, which is closed: only the log shows the line.
+    CLogDlg dlg(nullptr);
+    dlg.SetShellActive(true);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    auto* box = dlg.findChild<QCheckBox*>(QStringLiteral("id%1").arg(CLogDlg::kLocalEchoId));
+    auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("id%1").arg(CLogDlg::kCommandEditId));
+    auto* log = dlg.findChild<QPlainTextEdit*>(QStringLiteral("id%1").arg(CLogDlg::kLogEditId));
+    ASSERT_TRUE(box && edit && log);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(g_LocalEcho.load() != 0, box->isChecked());
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("ls"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(log->toPlainText(), QStringLiteral("ls\n"));
+}
+
+}  // namespace
