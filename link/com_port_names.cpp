@@ -11,6 +11,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/profile_keys.h"
 #include "platform/profile_store.h"
 
 namespace {
@@ -21,7 +22,7 @@ std::mutex g_lookupMutex;
 // By default the profile's section "Ports" maps "COMn" keys to device paths.
 std::string ProfilePortsLookup(const std::string& comName)
 {
-    return GetProfileString("Ports", comName, "");
+    return GetProfileString(profile_keys::kPortsSection, comName, "");
 }
 
 std::function<std::string(const std::string&)> g_profileLookup = ProfilePortsLookup;
@@ -201,7 +202,7 @@ std::vector<std::pair<int, std::string>> AllOverrides()
         std::lock_guard lock(g_lookupMutex);
         lookup = g_profileLookup;
     }
-    for (const std::string& key : GetProfileSectionKeys("Ports")) {
+    for (const std::string& key : GetProfileSectionKeys(profile_keys::kPortsSection)) {
         int number = ComPortNumber(Trim(key));
         if (number == 0 || std::any_of(all.begin(), all.end(), [&](const auto& o) { return o.first == number; }))
             continue;

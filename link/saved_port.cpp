@@ -2,13 +2,12 @@
 
 #include "link/device_manager.h"
 #include "link/port_info.h"
+#include "platform/profile_keys.h"
 #include "platform/profile_store.h"
 #include "platform/user_notify.h"
 
 namespace {
 
-constexpr char kSection[] = "KPA_CPDlg";
-constexpr char kKey[] = "PortInfo";
 constexpr int kBridgeBaud = 38400;
 constexpr int kShellBaud = 115200;
 
@@ -23,7 +22,7 @@ SavedPortResult ReopenForLinkMode(CDeviceManager& device, int baud)
     if (!device.IsConnected())
         return SavedPortResult::LinkClosed;
     PortInfo info;
-    const bool named = PortInfo::Parse(GetProfileString(kSection, kKey), info);
+    const bool named = PortInfo::Parse(GetProfileString(profile_keys::kMainSection, profile_keys::kPortInfo), info);
     device.Close();
     if (!named)
         return SavedPortResult::NothingSaved;
@@ -45,7 +44,7 @@ SavedPortResult ReopenSavedPort(CDeviceManager& device, SavedPortUse use)
     case SavedPortUse::StartUp:
         break;
     }
-    std::string portInfo = GetProfileString(kSection, kKey);
+    std::string portInfo = GetProfileString(profile_keys::kMainSection, profile_keys::kPortInfo);
     // A speed saved in On Board mode would not reach the bridge.
     if (use == SavedPortUse::StartUp)
         ReplaceAll(portInfo, std::to_string(kShellBaud), std::to_string(kBridgeBaud));
@@ -60,6 +59,6 @@ bool OpenAndSavePort(CDeviceManager& device, const std::string& portInfo)
         NotifyUser("Fail to Open serial");
         return false;
     }
-    WriteProfileString(kSection, kKey, portInfo);
+    WriteProfileString(profile_keys::kMainSection, profile_keys::kPortInfo, portInfo);
     return true;
 }

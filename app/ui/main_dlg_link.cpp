@@ -15,6 +15,7 @@
 #include "link/saved_port.h"
 #include "link/ui/setport_dlg.h"
 #include "platform/c_format.h"
+#include "platform/profile_keys.h"
 #include "platform/profile_store.h"
 #include "platform/ui/qt_message_hub.h"
 #include "platform/user_notify.h"
@@ -25,7 +26,6 @@ using namespace main_page_ids;
 
 namespace {
 
-constexpr const char* kProfileSection = "KPA_CPDlg";
 
 // The buttons that the TV-shell link mode enables.
 constexpr int kShellButtons[] = {kReadback, kSaveReadback, kSendShell, kCompare, kRollback, kSettingFile};
@@ -39,7 +39,7 @@ void CMainDlg::ApplyInterface(int startUp)
         kind = INTERFACE_CYPRESS_USB;
     else if (GetCheck(kAtmel))
         kind = INTERFACE_ATMEL_HID;
-    WriteProfileInt(kProfileSection, "Interface", kind);
+    WriteProfileInt(profile_keys::kMainSection, profile_keys::kInterface, kind);
     EnableItem(kSerialSetup, kind == INTERFACE_SERIAL);
 
     CDeviceManager& device = CDeviceManager::GetInstance();
