@@ -74,6 +74,22 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
+// Windows refuses to write a read-only file, and so do we, although rename() would
+// replace it. Root passes every access() check, so a file without any write bit
+// counts as read-only whoever we are.
+bool IsReadOnly(const std::string& path, const struct stat& info, std::string& why)
+{
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        why = "it has no write permission";
+        return true;
+    }
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        why = ErrorText(errno);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void SetAtomicWriteFaultHook(AtomicWriteFaultHook hook)
@@ -90,6 +106,9 @@ FileWriteResult WriteFileAtomically(const std::string& path, std::string_view by
 
     struct stat existing{};
     bool keepMode = stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    std::string readOnlyWhy;
+    if (keepMode && IsReadOnly(path, existing, readOnlyWhy))
+        return FileWriteResult::Failure("the file is read-only: " + readOnlyWhy);
 
     std::string temporary;
     int fd = -1;

@@ -111,6 +111,21 @@ TEST_F(AtomicFile, FolderSyncFailureIsReportedAfterTheReplace)
     EXPECT_EQ(ReadBytes(m_path), "new");
 }
 
+TEST_F(AtomicFile, ReadOnlyFileIsNotReplaced)
+{
+    // rename() would replace it, and root may write any file; the mode bits decide.
+    ASSERT_TRUE(WriteFileAtomically(m_path, "old").ok);
+    ASSERT_EQ(chmod(m_path.c_str(), 0444), 0);
+    FileWriteResult result = WriteFileAtomically(m_path, "new");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, "the file is read-only: it has no write permission");
+    EXPECT_EQ(ReadBytes(m_path), "old");
+    EXPECT_EQ(FilesInFolder(), 1u);
+    ASSERT_EQ(chmod(m_path.c_str(), 0644), 0);
+    EXPECT_TRUE(WriteFileAtomically(m_path, "new").ok) << "writable again";
+    EXPECT_EQ(ReadBytes(m_path), "new");
+}
+
 TEST_F(AtomicFile, MissingFolderFails)
 {
     std::string path = m_folder + "/missing/x.txt";

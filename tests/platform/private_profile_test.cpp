@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "platform/atomic_file.h"
 #include "platform/private_profile.h"
+#include "tests/support/recording_host.h"
 
 namespace {
 
@@ -231,6 +234,64 @@ TEST(PrivateProfileWrite, UnreadableFileIsNotOverwritten)
     EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", path, &reason));
     EXPECT_FALSE(reason.empty());
     EXPECT_TRUE(fs::is_directory(path));
+}
+
+// A profile whose file the user made read-only. Tests run as root, where access()
+// lets everything through, so only the mode bits say read-only here.
+class ReadOnlyProfile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_path = m_folder.File("locked.ini");
+        WriteBytes(m_path, kOld);
+    }
+    void Lock(mode_t mode) { ASSERT_EQ(chmod(m_path.c_str(), mode), 0); }
+
+    const std::string kOld = "[S]\r\nk=old\r\n";
+    TempFolder m_folder;
+    std::string m_path;
+};
+
+TEST_F(ReadOnlyProfile, WriteFailsAndLeavesTheFileAsItWas)
+{
+    for (mode_t mode : {0444, 0440, 0400, 0500}) {
+        Lock(mode);
+        std::string reason;
+        EXPECT_FALSE(WritePrivateProfileString("S", "k", "new", m_path, &reason)) << std::oct << mode;
+        EXPECT_NE(reason.find("read-only"), std::string::npos) << reason;
+        EXPECT_EQ(ReadBytes(m_path), kOld) << std::oct << mode;
+        EXPECT_EQ(GetPrivateProfileString("S", "k", "", m_path), "old");
+        struct stat info{};
+        ASSERT_EQ(stat(m_path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode) << "the mode stays too";
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator()), 1)
+        << "no temporary file left behind";
+}
+
+TEST_F(ReadOnlyProfile, AWriteBitForAnyoneIsNotReadOnly)
+{
+    // As root every one of these may be written; a write bit for the group or others
+    // alone is not the "no write bit for anybody" of a read-only file.
+    for (mode_t mode : {0644, 0464, 0446}) {
+        Lock(mode);
+        std::string reason;
+        EXPECT_TRUE(WritePrivateProfileString("S", "k", std::to_string(mode), m_path, &reason)) << reason;
+        EXPECT_EQ(GetPrivateProfileString("S", "k", "", m_path), std::to_string(mode));
+    }
+}
+
+TEST_F(ReadOnlyProfile, BatchCommitFailsAndTheUserHearsSaveFailed)
+{
+    Lock(0444);
+    RecordingHost host;
+    CPrivateProfileBatch batch(m_path, CPrivateProfileBatch::Start::FromEmpty);
+    WritePrivateProfileString("S", "k", "new", m_path);
+    FileWriteResult result = batch.Commit();
+    EXPECT_FALSE(ReportSaveResult(m_path, result));
+    ASSERT_EQ(host.Boxes().size(), 1u);
+    EXPECT_EQ(host.Boxes()[0].rfind("Save Failed: " + m_path + "\r\nthe file is read-only", 0), 0u) << host.Boxes()[0];
+    EXPECT_EQ(ReadBytes(m_path), kOld);
 }
 
 TEST(PrivateProfileWrite, ConcurrentWritersLoseNoKey)
