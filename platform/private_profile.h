@@ -24,9 +24,10 @@
 // and keeps the spelling it has in the file; every other line is kept. The file is
 // written as UTF-8 without BOM with CRLF line ends. Leading blanks of a value are
 // dropped, and a CR or LF in a name or value is written as a blank. Every write
-// replaces the whole file atomically (see WriteFileAtomically): a read-only file is
-// not replaced; the write fails with the reason ("the file is read-only: ..."), which
-// the caller reports as "Save Failed" (ReportSaveResult).
+// replaces the whole file atomically (see WriteFileAtomically): a symbolic link is
+// followed and stays a link, and a read-only file is not replaced; the write fails
+// with the reason ("the file is read-only: ..."), which the caller reports as "Save
+// Failed" (ReportSaveResult).
 //
 // All functions are safe to call from any thread; operations on files are
 // serialised within the process.

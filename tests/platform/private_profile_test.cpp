@@ -294,6 +294,65 @@ TEST_F(ReadOnlyProfile, BatchCommitFailsAndTheUserHearsSaveFailed)
     EXPECT_EQ(ReadBytes(m_path), kOld);
 }
 
+TEST_F(ReadOnlyProfile, ReadOnlyTargetOfALinkIsNotReplacedEither)
+{
+    Lock(0444);
+    const std::string link = m_folder.File("link.ini");
+    fs::create_symlink(m_path, link);
+    std::string reason;
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "new", link, &reason));
+    EXPECT_NE(reason.find("read-only"), std::string::npos) << reason;
+    EXPECT_EQ(ReadBytes(m_path), kOld);
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
+struct LinkCase {
+    const char* name;
+    const char* linkTarget; // as stored in the link, relative to the folder or absolute
+    bool targetExists;
+};
+
+TEST(PrivateProfileWrite, WritingThroughALinkUpdatesItsTargetAndKeepsTheLink)
+{
+    const LinkCase kCases[] = {
+        {"relative link", "real.ini", true},
+        {"link into a subfolder", "sub/real.ini", true},
+        {"absolute link", "", true},
+        {"dangling link creates its target", "real.ini", false},
+        {"dangling link into a subfolder", "sub/real.ini", false},
+    };
+    for (const LinkCase& c : kCases) {
+        TempFolder folder;
+        fs::create_directory(folder.File("sub"));
+        const std::string stored = *c.linkTarget ? c.linkTarget : folder.File("real.ini");
+        const std::string target = stored.front() == '/' ? stored : folder.File(stored);
+        if (c.targetExists)
+            WriteBytes(target, "[S]\r\nkeep=1\r\n");
+        const std::string link = folder.File("profile.ini");
+        fs::create_symlink(stored, link);
+        std::string reason;
+        ASSERT_TRUE(WritePrivateProfileString("S", "k", "new", link, &reason)) << c.name << ": " << reason;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.name;
+        EXPECT_EQ(fs::read_symlink(link).string(), stored) << c.name;
+        EXPECT_EQ(ReadBytes(target), c.targetExists ? "[S]\r\nkeep=1\r\nk=new\r\n" : "[S]\r\nk=new\r\n")
+            << c.name;
+        EXPECT_EQ(GetPrivateProfileString("S", "k", "", link), "new") << c.name;
+    }
+}
+
+TEST(PrivateProfileWrite, ChainOfLinksEndsAtTheFile)
+{
+    TempFolder folder;
+    const std::string file = folder.File("real.ini");
+    WriteBytes(file, "[S]\r\na=1\r\n");
+    fs::create_symlink("real.ini", folder.File("one.ini"));
+    fs::create_symlink("one.ini", folder.File("two.ini"));
+    ASSERT_TRUE(WritePrivateProfileString("S", "b", "2", folder.File("two.ini")));
+    EXPECT_TRUE(fs::is_symlink(folder.File("two.ini")));
+    EXPECT_TRUE(fs::is_symlink(folder.File("one.ini")));
+    EXPECT_EQ(ReadBytes(file), "[S]\r\na=1\r\nb=2\r\n");
+}
+
 TEST(PrivateProfileWrite, ConcurrentWritersLoseNoKey)
 {
     TempFolder folder;
