@@ -157,7 +157,8 @@ ParsedLine ParseLine(std::string_view line)
         return parsed;
     if (text.front() == '[') {
         std::string_view inner = text.substr(1);
-        size_t close = inner.find(']');
+        // The name runs to the last ']' of the line, as on Windows: "[a]b]" is "a]b".
+        size_t close = inner.rfind(']');
         parsed.kind = ParsedLine::Kind::Section;
         parsed.name = Trim(close == std::string_view::npos ? inner : inner.substr(0, close));
         return parsed;

@@ -87,6 +87,8 @@ const std::vector<WriteCase>& WriteCases()
         {"Windows-1252 file rewritten as UTF-8", "[S]\r\nname=Caf\xE9\r\n", {{"S", "k", "1"}},
          "[S]\r\nname=Caf\xC3\xA9\r\nk=1\r\n"},
         {"empty value", "", {{"S", "k", ""}}, "[S]\r\nk=\r\n"},
+        {"section named up to its last ']'", "[a]b]\r\nx=1\r\n[a]\r\n", {{"a]b", "y", "2"}, {"a", "z", "3"}},
+         "[a]b]\r\nx=1\r\ny=2\r\n[a]\r\nz=3\r\n"},
     };
     return kCases;
 }
@@ -160,6 +162,9 @@ TEST(PrivateProfileRead, Cases)
         {"Windows-1252 converted", "[S]\r\nk=\x80 5 Caf\xE9\r\n", "S", "k", "d", 5000, "\xE2\x82\xAC 5 Caf\xC3\xA9"},
         {"section header without ']'", "[S\r\nk=1\r\n", "S", "k", "d", 5000, "1"},
         {"the key of the next section is not ours", "[S]\r\n[T]\r\nk=1\r\n", "S", "k", "d", 5000, "d"},
+        {"section name runs to the last ']'", "[a]b]\r\nk=1\r\n", "a]b", "k", "d", 5000, "1"},
+        {"...so it is not the name up to the first ']'", "[a]b]\r\nk=1\r\n", "a", "k", "d", 5000, "d"},
+        {"blanks inside the brackets are trimmed", "[ x ] y ] ;c\r\nk=1\r\n", "x ] y", "k", "d", 5000, "1"},
     };
     for (const ReadCase& c : kCases)
         EXPECT_EQ(GetProfileStringFromText(c.file, c.section, c.key, c.defaultValue, c.bufferSize), c.expected)
