@@ -169,6 +169,9 @@ ParsedLine ParseLine(std::string_view line)
     parsed.kind = ParsedLine::Kind::Key;
     parsed.name = Trim(text.substr(0, equals));
     std::string_view value = Trim(text.substr(equals + 1));
+    // A DOS end-of-file mark after the last value is no part of it.
+    if (!value.empty() && value.back() == '\x1A')
+        value = Trim(value.substr(0, value.size() - 1));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     parsed.value = value;

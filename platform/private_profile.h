@@ -15,7 +15,8 @@
 // blanks ignored; the first matching section and within it the first matching key
 // win; CRLF, LF and CR line ends read alike. A section name runs from the '[' to the
 // last ']' of its line ("[a]b]" is section "a]b"). A key line is split at its first
-// '='; name and value are trimmed, and a value of two or more characters enclosed in
+// '='; name and value are trimmed, a Ctrl-Z (0x1A, the DOS end-of-file mark) at the
+// end of a value is dropped, and a value of two or more characters enclosed in
 // matching quotes (" or ') loses them. Lines without '=' and lines starting with ';'
 // are not keys. A UTF-8 BOM is skipped; a file that is not valid UTF-8 is read as
 // Windows-1252. Results are UTF-8.

@@ -89,6 +89,7 @@ const std::vector<WriteCase>& WriteCases()
         {"empty value", "", {{"S", "k", ""}}, "[S]\r\nk=\r\n"},
         {"section named up to its last ']'", "[a]b]\r\nx=1\r\n[a]\r\n", {{"a]b", "y", "2"}, {"a", "z", "3"}},
          "[a]b]\r\nx=1\r\ny=2\r\n[a]\r\nz=3\r\n"},
+        {"a key ending in Ctrl-Z is found and replaced", "[S]\r\nk=1\x1A", {{"S", "k", "2"}}, "[S]\r\nk=2\r\n"},
     };
     return kCases;
 }
@@ -165,6 +166,10 @@ TEST(PrivateProfileRead, Cases)
         {"section name runs to the last ']'", "[a]b]\r\nk=1\r\n", "a]b", "k", "d", 5000, "1"},
         {"...so it is not the name up to the first ']'", "[a]b]\r\nk=1\r\n", "a", "k", "d", 5000, "d"},
         {"blanks inside the brackets are trimmed", "[ x ] y ] ;c\r\nk=1\r\n", "x ] y", "k", "d", 5000, "1"},
+        {"trailing Ctrl-Z dropped", "[S]\r\nk=v\x1A", "S", "k", "d", 5000, "v"},
+        {"Ctrl-Z dropped with the blanks before it", "[S]\r\nk=v \x1A\r\n", "S", "k", "d", 5000, "v"},
+        {"Ctrl-Z dropped before the quotes go", "[S]\r\nk=\" q \"\x1A\r\n", "S", "k", "d", 5000, " q "},
+        {"Ctrl-Z inside a value kept", "[S]\r\nk=a\x1A" "b\r\n", "S", "k", "d", 5000, "a\x1A" "b"},
     };
     for (const ReadCase& c : kCases)
         EXPECT_EQ(GetProfileStringFromText(c.file, c.section, c.key, c.defaultValue, c.bufferSize), c.expected)
