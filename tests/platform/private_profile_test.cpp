@@ -48,6 +48,17 @@ void WriteBytes(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// The bytes a Windows editor saves as "Unicode": UTF-16LE, with its BOM by default.
+std::string Utf16Le(std::u16string_view text, bool bom = true)
+{
+    std::string out = bom ? "\xFF\xFE" : "";
+    for (char16_t unit : text) {
+        out += static_cast<char>(unit & 0xFF);
+        out += static_cast<char>(unit >> 8);
+    }
+    return out;
+}
+
 struct Write {
     const char* section;
     const char* key;
@@ -87,6 +98,13 @@ const std::vector<WriteCase>& WriteCases()
         {"Windows-1252 file rewritten as UTF-8", "[S]\r\nname=Caf\xE9\r\n", {{"S", "k", "1"}},
          "[S]\r\nname=Caf\xC3\xA9\r\nk=1\r\n"},
         {"empty value", "", {{"S", "k", ""}}, "[S]\r\nk=\r\n"},
+        {"UTF-16LE file stays UTF-16LE with its BOM", Utf16Le(u"[S]\r\nname=Caf\u00E9\r\n"),
+         {{"S", "name", "\xE2\x82\xAC 5"}, {"S", "k", "\xF0\x9F\x94\x8A"}},
+         Utf16Le(u"[S]\r\nname=\u20AC 5\r\nk=\U0001F50A\r\n")},
+        {"UTF-16LE LF file gets CRLF, a doubled BOM is dropped", Utf16Le(u"\uFEFF[S]\na=1\n"), {{"T", "b", "2"}},
+         Utf16Le(u"[S]\r\na=1\r\n[T]\r\nb=2\r\n")},
+        {"a value that is not UTF-8 goes into a UTF-16LE file as U+FFFD", Utf16Le(u""), {{"S", "k", "a\xFFz"}},
+         Utf16Le(u"[S]\r\nk=a\uFFFDz\r\n")},
         {"section named up to its last ']'", "[a]b]\r\nx=1\r\n[a]\r\n", {{"a]b", "y", "2"}, {"a", "z", "3"}},
          "[a]b]\r\nx=1\r\ny=2\r\n[a]\r\nz=3\r\n"},
         {"a key ending in Ctrl-Z is found and replaced", "[S]\r\nk=1\x1A", {{"S", "k", "2"}}, "[S]\r\nk=2\r\n"},
@@ -170,6 +188,21 @@ TEST(PrivateProfileRead, Cases)
         {"Ctrl-Z dropped with the blanks before it", "[S]\r\nk=v \x1A\r\n", "S", "k", "d", 5000, "v"},
         {"Ctrl-Z dropped before the quotes go", "[S]\r\nk=\" q \"\x1A\r\n", "S", "k", "d", 5000, " q "},
         {"Ctrl-Z inside a value kept", "[S]\r\nk=a\x1A" "b\r\n", "S", "k", "d", 5000, "a\x1A" "b"},
+        {"UTF-16LE read as UTF-8", Utf16Le(u"[Caf\u00E9]\r\nk=\u20AC \U0001F50A\r\n"), "Caf\xC3\xA9", "k", "d",
+         5000, "\xE2\x82\xAC \xF0\x9F\x94\x8A"},
+        {"UTF-16LE with LF and without a final line end", Utf16Le(u"[S]\nk=1\nj=2"), "S", "j", "d", 5000, "2"},
+        {"UTF-16LE without its BOM is not UTF-16", Utf16Le(u"[S]\r\nk=1\r\n", false), "S", "k", "d", 5000, "d"},
+        {"UTF-16LE lone last byte reads as U+FFFD", Utf16Le(u"[S]\r\nk=ab") + "c", "S", "k", "d", 5000,
+         "ab\xEF\xBF\xBD"},
+        {"UTF-16LE unpaired high surrogate", Utf16Le(u"[S]\r\nk=a" + std::u16string(1, char16_t(0xD800)) + u"b"), "S",
+         "k", "d", 5000, "a\xEF\xBF\xBD" "b"},
+        {"UTF-16LE high surrogate at the very end", Utf16Le(u"[S]\r\nk=a" + std::u16string(1, char16_t(0xDBFF))), "S",
+         "k", "d", 5000, "a\xEF\xBF\xBD"},
+        {"UTF-16LE lone low surrogate", Utf16Le(u"[S]\r\nk=" + std::u16string(1, char16_t(0xDC00)) + u"z"), "S", "k",
+         "d", 5000, "\xEF\xBF\xBDz"},
+        {"UTF-16LE cut counts characters", Utf16Le(u"[S]\r\nk=\u00E9\U0001F50Ax"), "S", "k", "d", 3,
+         "\xC3\xA9\xF0\x9F\x94\x8A"},
+        {"a BOM and one byte", "\xFF\xFE[", "S", "k", "d", 5000, "d"},
     };
     for (const ReadCase& c : kCases)
         EXPECT_EQ(GetProfileStringFromText(c.file, c.section, c.key, c.defaultValue, c.bufferSize), c.expected)
@@ -244,6 +277,25 @@ TEST(PrivateProfileWrite, UnreadableFileIsNotOverwritten)
     EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", path, &reason));
     EXPECT_FALSE(reason.empty());
     EXPECT_TRUE(fs::is_directory(path));
+}
+
+TEST(PrivateProfileWrite, UnicodeFileReadsBackAfterWrites)
+{
+    // The Windows tool's "Unicode" profile: UTF-16LE with a BOM, keys with accents.
+    TempFolder folder;
+    const std::string path = folder.File("unicode.ini");
+    WriteBytes(path, Utf16Le(u"[Main]\r\nOwner=J\u00FCrgen\r\nGain=3\r\n"));
+    EXPECT_EQ(GetPrivateProfileString("Main", "Owner", "", path), "J\xC3\xBCrgen");
+    std::string reason;
+    ASSERT_TRUE(WritePrivateProfileString("Main", "Gain", "4", path, &reason)) << reason;
+    ASSERT_TRUE(WritePrivateProfileString("\xC3\x9C" "ber", "Name", "Stra\xC3\x9F" "e \xE2\x82\xAC", path, &reason))
+        << reason;
+    EXPECT_EQ(ReadBytes(path).substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(GetPrivateProfileString("Main", "Owner", "", path), "J\xC3\xBCrgen");
+    EXPECT_EQ(GetPrivateProfileInt("Main", "Gain", 0, path), 4);
+    EXPECT_EQ(GetPrivateProfileString("\xC3\x9C" "ber", "Name", "", path), "Stra\xC3\x9F" "e \xE2\x82\xAC");
+    EXPECT_EQ(ReadBytes(path),
+              Utf16Le(u"[Main]\r\nOwner=J\u00FCrgen\r\nGain=4\r\n[\u00DCber]\r\nName=Stra\u00DFe \u20AC\r\n"));
 }
 
 // A profile whose file the user made read-only. Tests run as root, where access()
