@@ -5,6 +5,8 @@
 #include <cstring>
 #include <mutex>
 
+#include <climits>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +76,47 @@ bool WriteAll(int fd, std::string_view bytes)
     return true;
 }
 
+// The file a write to path really changes: a symbolic link is followed to its final
+// target, also when that target does not exist yet, so that the link itself stays.
+// Fails with errno ELOOP on a cycle.
+bool ResolveLinks(const std::string& path, std::string& target)
+{
+    target = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat info{};
+        if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return true; // a missing or ordinary file is written where it is
+        std::string link(PATH_MAX, '\0');
+        ssize_t n = readlink(target.c_str(), link.data(), link.size());
+        if (n < 0)
+            return false;
+        link.resize(static_cast<size_t>(n));
+        if (link.empty()) {
+            errno = ENOENT;
+            return false;
+        }
+        target = link.front() == '/' ? link : FolderOf(target) + "/" + link;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// Windows refuses to write a read-only file, and so do we, although rename() would
+// replace it. Root passes every access() check, so a file without any write bit
+// counts as read-only whoever we are.
+bool IsReadOnly(const std::string& path, const struct stat& info, std::string& why)
+{
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        why = "it has no write permission";
+        return true;
+    }
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        why = ErrorText(errno);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void SetAtomicWriteFaultHook(AtomicWriteFaultHook hook)
@@ -86,16 +129,22 @@ FileWriteResult WriteFileAtomically(const std::string& path, std::string_view by
 {
     if (path.empty())
         return FileWriteResult::Failure("no file name");
-    const std::string folder = FolderOf(path);
+    std::string target;
+    if (!ResolveLinks(path, target))
+        return FileWriteResult::Failure("cannot follow the link " + path + ": " + ErrorText(errno));
+    const std::string folder = FolderOf(target);
 
     struct stat existing{};
-    bool keepMode = stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    bool keepMode = stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    std::string readOnlyWhy;
+    if (keepMode && IsReadOnly(target, existing, readOnlyWhy))
+        return FileWriteResult::Failure("the file is read-only: " + readOnlyWhy);
 
     std::string temporary;
     int fd = -1;
     if (!Step(AtomicWriteStep::CreateTemporary, path, [&] {
             for (int attempt = 0; attempt < 100; ++attempt) {
-                temporary = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(g_temporaryCounter++);
+                temporary = target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(g_temporaryCounter++);
                 fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
                 if (fd >= 0 || errno != EEXIST)
                     break;
@@ -127,7 +176,7 @@ FileWriteResult WriteFileAtomically(const std::string& path, std::string_view by
         errno = closeError;
         return fail("cannot close");
     }
-    if (!Step(AtomicWriteStep::Rename, path, [&] { return rename(temporary.c_str(), path.c_str()) == 0; }))
+    if (!Step(AtomicWriteStep::Rename, path, [&] { return rename(temporary.c_str(), target.c_str()) == 0; }))
         return fail("cannot replace the file");
 
     // The new contents are in place now; a folder that cannot be flushed means they

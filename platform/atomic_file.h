@@ -19,6 +19,11 @@ struct FileWriteResult {
 // folder is flushed too. On any failure the old file is left as it was and the
 // temporary file is removed. A new file gets the usual mode (0666 less the umask),
 // an existing one keeps its mode.
+//
+// A symbolic link is followed to its final target, which is replaced (or created, for
+// a dangling link) in the target's folder; the link stays a link. An existing file
+// that we may not write, or that has no write bit at all (which stops root too), is
+// read-only as on Windows: the write fails and the file is not touched.
 FileWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // Reads a whole file. A missing file is a failure with reason "not found" and sets

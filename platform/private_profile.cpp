@@ -91,11 +91,81 @@ void AppendUtf8(std::string& out, unsigned codePoint)
     } else if (codePoint < 0x800) {
         out += static_cast<char>(0xC0 | (codePoint >> 6));
         out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
+    } else if (codePoint < 0x10000) {
         out += static_cast<char>(0xE0 | (codePoint >> 12));
         out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (codePoint >> 18));
+        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
     }
+}
+
+constexpr unsigned kReplacementCharacter = 0xFFFD;
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+
+// UTF-16LE (without its BOM) to UTF-8. A lone byte at the end or an unpaired
+// surrogate becomes U+FFFD, so that no input stops the reader.
+std::string FromUtf16Le(std::string_view bytes)
+{
+    auto unit = [&](size_t i) {
+        return static_cast<unsigned>(static_cast<unsigned char>(bytes[i]))
+               | static_cast<unsigned>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+    };
+    std::string out;
+    out.reserve(bytes.size());
+    size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        unsigned first = unit(i);
+        if (first >= 0xD800 && first <= 0xDBFF && i + 3 < bytes.size()) {
+            unsigned second = unit(i + 2);
+            if (second >= 0xDC00 && second <= 0xDFFF) {
+                AppendUtf8(out, 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        AppendUtf8(out, (first >= 0xD800 && first <= 0xDFFF) ? kReplacementCharacter : first);
+    }
+    if (i < bytes.size())
+        AppendUtf8(out, kReplacementCharacter);
+    return out;
+}
+
+void AppendUtf16Le(std::string& out, unsigned unit)
+{
+    out += static_cast<char>(unit & 0xFF);
+    out += static_cast<char>(unit >> 8);
+}
+
+// UTF-8 to UTF-16LE (without a BOM). Bytes that are not UTF-8 (a caller's value can
+// be anything) become U+FFFD.
+std::string ToUtf16Le(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (size_t i = 0; i < text.size();) {
+        size_t length = Utf8SequenceLength(text, i);
+        unsigned codePoint = kReplacementCharacter;
+        if (length == 0) {
+            length = 1;
+        } else {
+            static const unsigned char kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+            codePoint = static_cast<unsigned char>(text[i]) & kLeadMask[length];
+            for (size_t k = 1; k < length; ++k)
+                codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        i += length;
+        if (codePoint >= 0x10000) {
+            AppendUtf16Le(out, 0xD800 + ((codePoint - 0x10000) >> 10));
+            AppendUtf16Le(out, 0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+        } else {
+            AppendUtf16Le(out, codePoint);
+        }
+    }
+    return out;
 }
 
 // Windows-1252 to UTF-8. The five bytes that code page leaves undefined map to the C1
@@ -157,7 +227,8 @@ ParsedLine ParseLine(std::string_view line)
         return parsed;
     if (text.front() == '[') {
         std::string_view inner = text.substr(1);
-        size_t close = inner.find(']');
+        // The name runs to the last ']' of the line, as on Windows: "[a]b]" is "a]b".
+        size_t close = inner.rfind(']');
         parsed.kind = ParsedLine::Kind::Section;
         parsed.name = Trim(close == std::string_view::npos ? inner : inner.substr(0, close));
         return parsed;
@@ -168,6 +239,9 @@ ParsedLine ParseLine(std::string_view line)
     parsed.kind = ParsedLine::Kind::Key;
     parsed.name = Trim(text.substr(0, equals));
     std::string_view value = Trim(text.substr(equals + 1));
+    // A DOS end-of-file mark after the last value is no part of it.
+    if (!value.empty() && value.back() == '\x1A')
+        value = Trim(value.substr(0, value.size() - 1));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     parsed.value = value;
@@ -183,10 +257,20 @@ public:
     {
         // A doubled BOM (an editor that added one to a file that had one) is no content
         // either; keeping it would put a BOM back at the start of the rewritten file.
-        while (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-            bytes.remove_prefix(3);
-        std::string decoded = IsValidUtf8(bytes) ? std::string(bytes) : FromWindows1252(bytes);
+        auto skipBoms = [](std::string_view& text) {
+            while (text.substr(0, 3) == "\xEF\xBB\xBF")
+                text.remove_prefix(3);
+        };
+        std::string decoded;
+        if (bytes.substr(0, 2) == kUtf16LeBom) {
+            m_utf16 = true;
+            decoded = FromUtf16Le(bytes.substr(2));
+        } else {
+            skipBoms(bytes);
+            decoded = IsValidUtf8(bytes) ? std::string(bytes) : FromWindows1252(bytes);
+        }
         std::string_view text = decoded;
+        skipBoms(text);
         size_t start = 0;
         for (size_t i = 0; i < text.size(); ++i) {
             if (text[i] != '\r' && text[i] != '\n')
@@ -282,11 +366,15 @@ public:
             out += line;
             out += "\r\n";
         }
+        // A file saved as UTF-16 by a Windows editor stays UTF-16 for the Windows tools.
+        if (m_utf16)
+            return std::string(kUtf16LeBom) + ToUtf16Le(out);
         return out;
     }
 
 private:
     std::vector<std::string> m_lines;
+    bool m_utf16 = false;
 };
 
 struct OpenBatch {

@@ -13,18 +13,29 @@
 //
 // Reading: section and key names match case-insensitively (ASCII) with surrounding
 // blanks ignored; the first matching section and within it the first matching key
-// win; CRLF, LF and CR line ends read alike; a line is split at its first '='; name
-// and value are trimmed, and a value of two or more characters enclosed in matching
-// quotes (" or ') loses them. Lines without '=' and lines starting with ';' are not
-// keys. A UTF-8 BOM is skipped; a file that is not valid UTF-8 is read as
+// win; CRLF, LF and CR line ends read alike. A section name runs from the '[' to the
+// last ']' of its line ("[a]b]" is section "a]b"). A key line is split at its first
+// '='; name and value are trimmed, a Ctrl-Z (0x1A, the DOS end-of-file mark) at the
+// end of a value is dropped, and a value of two or more characters enclosed in
+// matching quotes (" or ') loses them. Lines without '=' and lines starting with ';'
+// are not keys.
+//
+// Encodings: a file starting with the UTF-16LE BOM (FF FE, Windows' "Unicode") is read
+// as UTF-16LE, where a lone last byte or an unpaired surrogate reads as U+FFFD.
+// Otherwise a UTF-8 BOM is skipped and a file that is not valid UTF-8 is read as
 // Windows-1252. Results are UTF-8.
 //
 // Writing: a missing file is created; a new section goes at the end of the file, a
 // new key after the last key of its section; an existing key is replaced in place
 // and keeps the spelling it has in the file; every other line is kept. The file is
-// written as UTF-8 without BOM with CRLF line ends. Leading blanks of a value are
-// dropped, and a CR or LF in a name or value is written as a blank. Every write
-// replaces the whole file atomically (see WriteFileAtomically).
+// written with CRLF line ends, as UTF-16LE with its BOM when it was read as UTF-16LE
+// (so that the Windows tools still read it as they saved it; bytes of a name or value
+// that are not UTF-8 become U+FFFD there), and otherwise as UTF-8 without BOM.
+// Leading blanks of a value are dropped, and a CR or LF in a name or value is written
+// as a blank. Every write replaces the whole file atomically (see WriteFileAtomically):
+// a symbolic link is followed and stays a link, and a read-only file is not replaced;
+// the write fails with the reason ("the file is read-only: ..."), which the caller
+// reports as "Save Failed" (ReportSaveResult).
 //
 // All functions are safe to call from any thread; operations on files are
 // serialised within the process.

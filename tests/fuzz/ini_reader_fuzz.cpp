@@ -25,11 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         GetProfileStringFromText(file, "Information", "NumberOfSection", "00", bufferSize);
     }
 
-    std::string once = SetProfileStringInText(file, "Fz", "k", "v1");
-    if (GetProfileStringFromText(once, "fz", " K ", "missing") != "v1")
+    // The value has a character outside the BMP, so a UTF-16LE file needs a surrogate
+    // pair for it.
+    const std::string_view kValue = "v1 \xC3\xA9\xF0\x9F\x94\x8A";
+    std::string once = SetProfileStringInText(file, "Fz", "k", kValue);
+    if (GetProfileStringFromText(once, "fz", " K ", "missing") != kValue)
+        abort();
+    // A UTF-16LE file stays one, and no other file becomes one.
+    const std::string_view kUtf16Bom = "\xFF\xFE";
+    if ((file.substr(0, 2) == kUtf16Bom) != (once.substr(0, 2) == kUtf16Bom))
         abort();
     // Writing the same key again changes nothing more: the rewrite is stable.
-    if (SetProfileStringInText(once, "Fz", "k", "v1") != once)
+    if (SetProfileStringInText(once, "Fz", "k", kValue) != once)
         abort();
     return 0;
 }

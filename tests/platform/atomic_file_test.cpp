@@ -111,6 +111,52 @@ TEST_F(AtomicFile, FolderSyncFailureIsReportedAfterTheReplace)
     EXPECT_EQ(ReadBytes(m_path), "new");
 }
 
+TEST_F(AtomicFile, ReadOnlyFileIsNotReplaced)
+{
+    // rename() would replace it, and root may write any file; the mode bits decide.
+    ASSERT_TRUE(WriteFileAtomically(m_path, "old").ok);
+    ASSERT_EQ(chmod(m_path.c_str(), 0444), 0);
+    FileWriteResult result = WriteFileAtomically(m_path, "new");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.reason, "the file is read-only: it has no write permission");
+    EXPECT_EQ(ReadBytes(m_path), "old");
+    EXPECT_EQ(FilesInFolder(), 1u);
+    ASSERT_EQ(chmod(m_path.c_str(), 0644), 0);
+    EXPECT_TRUE(WriteFileAtomically(m_path, "new").ok) << "writable again";
+    EXPECT_EQ(ReadBytes(m_path), "new");
+}
+
+TEST_F(AtomicFile, LinkIsFollowedAndStaysALink)
+{
+    const std::string target = m_folder + "/target.txt";
+    ASSERT_TRUE(WriteFileAtomically(target, "old").ok);
+    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    fs::create_symlink("target.txt", m_path);
+    ASSERT_TRUE(WriteFileAtomically(m_path, "new").ok);
+    EXPECT_TRUE(fs::is_symlink(m_path));
+    EXPECT_EQ(ReadBytes(target), "new");
+    struct stat info{};
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u) << "the target keeps its mode";
+    EXPECT_EQ(FilesInFolder(), 2u);
+
+    fs::remove(target);
+    ASSERT_TRUE(WriteFileAtomically(m_path, "created").ok) << "a dangling link gets its target";
+    EXPECT_TRUE(fs::is_symlink(m_path));
+    EXPECT_EQ(ReadBytes(target), "created");
+}
+
+TEST_F(AtomicFile, LinkLoopFailsAndStaysALink)
+{
+    fs::create_symlink("other.txt", m_path);
+    fs::create_symlink("settings.txt", m_folder + "/other.txt");
+    FileWriteResult result = WriteFileAtomically(m_path, "x");
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.reason.find("Too many levels of symbolic links"), std::string::npos) << result.reason;
+    EXPECT_TRUE(fs::is_symlink(m_path));
+    EXPECT_EQ(FilesInFolder(), 2u);
+}
+
 TEST_F(AtomicFile, MissingFolderFails)
 {
     std::string path = m_folder + "/missing/x.txt";

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "platform/atomic_file.h"
 #include "platform/private_profile.h"
+#include "tests/support/recording_host.h"
 
 namespace {
 
@@ -43,6 +46,17 @@ std::string ReadBytes(const std::string& path)
 void WriteBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The bytes a Windows editor saves as "Unicode": UTF-16LE, with its BOM by default.
+std::string Utf16Le(std::u16string_view text, bool bom = true)
+{
+    std::string out = bom ? "\xFF\xFE" : "";
+    for (char16_t unit : text) {
+        out += static_cast<char>(unit & 0xFF);
+        out += static_cast<char>(unit >> 8);
+    }
+    return out;
 }
 
 struct Write {
@@ -84,6 +98,16 @@ const std::vector<WriteCase>& WriteCases()
         {"Windows-1252 file rewritten as UTF-8", "[S]\r\nname=Caf\xE9\r\n", {{"S", "k", "1"}},
          "[S]\r\nname=Caf\xC3\xA9\r\nk=1\r\n"},
         {"empty value", "", {{"S", "k", ""}}, "[S]\r\nk=\r\n"},
+        {"UTF-16LE file stays UTF-16LE with its BOM", Utf16Le(u"[S]\r\nname=Caf\u00E9\r\n"),
+         {{"S", "name", "\xE2\x82\xAC 5"}, {"S", "k", "\xF0\x9F\x94\x8A"}},
+         Utf16Le(u"[S]\r\nname=\u20AC 5\r\nk=\U0001F50A\r\n")},
+        {"UTF-16LE LF file gets CRLF, a doubled BOM is dropped", Utf16Le(u"\uFEFF[S]\na=1\n"), {{"T", "b", "2"}},
+         Utf16Le(u"[S]\r\na=1\r\n[T]\r\nb=2\r\n")},
+        {"a value that is not UTF-8 goes into a UTF-16LE file as U+FFFD", Utf16Le(u""), {{"S", "k", "a\xFFz"}},
+         Utf16Le(u"[S]\r\nk=a\uFFFDz\r\n")},
+        {"section named up to its last ']'", "[a]b]\r\nx=1\r\n[a]\r\n", {{"a]b", "y", "2"}, {"a", "z", "3"}},
+         "[a]b]\r\nx=1\r\ny=2\r\n[a]\r\nz=3\r\n"},
+        {"a key ending in Ctrl-Z is found and replaced", "[S]\r\nk=1\x1A", {{"S", "k", "2"}}, "[S]\r\nk=2\r\n"},
     };
     return kCases;
 }
@@ -157,6 +181,28 @@ TEST(PrivateProfileRead, Cases)
         {"Windows-1252 converted", "[S]\r\nk=\x80 5 Caf\xE9\r\n", "S", "k", "d", 5000, "\xE2\x82\xAC 5 Caf\xC3\xA9"},
         {"section header without ']'", "[S\r\nk=1\r\n", "S", "k", "d", 5000, "1"},
         {"the key of the next section is not ours", "[S]\r\n[T]\r\nk=1\r\n", "S", "k", "d", 5000, "d"},
+        {"section name runs to the last ']'", "[a]b]\r\nk=1\r\n", "a]b", "k", "d", 5000, "1"},
+        {"...so it is not the name up to the first ']'", "[a]b]\r\nk=1\r\n", "a", "k", "d", 5000, "d"},
+        {"blanks inside the brackets are trimmed", "[ x ] y ] ;c\r\nk=1\r\n", "x ] y", "k", "d", 5000, "1"},
+        {"trailing Ctrl-Z dropped", "[S]\r\nk=v\x1A", "S", "k", "d", 5000, "v"},
+        {"Ctrl-Z dropped with the blanks before it", "[S]\r\nk=v \x1A\r\n", "S", "k", "d", 5000, "v"},
+        {"Ctrl-Z dropped before the quotes go", "[S]\r\nk=\" q \"\x1A\r\n", "S", "k", "d", 5000, " q "},
+        {"Ctrl-Z inside a value kept", "[S]\r\nk=a\x1A" "b\r\n", "S", "k", "d", 5000, "a\x1A" "b"},
+        {"UTF-16LE read as UTF-8", Utf16Le(u"[Caf\u00E9]\r\nk=\u20AC \U0001F50A\r\n"), "Caf\xC3\xA9", "k", "d",
+         5000, "\xE2\x82\xAC \xF0\x9F\x94\x8A"},
+        {"UTF-16LE with LF and without a final line end", Utf16Le(u"[S]\nk=1\nj=2"), "S", "j", "d", 5000, "2"},
+        {"UTF-16LE without its BOM is not UTF-16", Utf16Le(u"[S]\r\nk=1\r\n", false), "S", "k", "d", 5000, "d"},
+        {"UTF-16LE lone last byte reads as U+FFFD", Utf16Le(u"[S]\r\nk=ab") + "c", "S", "k", "d", 5000,
+         "ab\xEF\xBF\xBD"},
+        {"UTF-16LE unpaired high surrogate", Utf16Le(u"[S]\r\nk=a" + std::u16string(1, char16_t(0xD800)) + u"b"), "S",
+         "k", "d", 5000, "a\xEF\xBF\xBD" "b"},
+        {"UTF-16LE high surrogate at the very end", Utf16Le(u"[S]\r\nk=a" + std::u16string(1, char16_t(0xDBFF))), "S",
+         "k", "d", 5000, "a\xEF\xBF\xBD"},
+        {"UTF-16LE lone low surrogate", Utf16Le(u"[S]\r\nk=" + std::u16string(1, char16_t(0xDC00)) + u"z"), "S", "k",
+         "d", 5000, "\xEF\xBF\xBDz"},
+        {"UTF-16LE cut counts characters", Utf16Le(u"[S]\r\nk=\u00E9\U0001F50Ax"), "S", "k", "d", 3,
+         "\xC3\xA9\xF0\x9F\x94\x8A"},
+        {"a BOM and one byte", "\xFF\xFE[", "S", "k", "d", 5000, "d"},
     };
     for (const ReadCase& c : kCases)
         EXPECT_EQ(GetProfileStringFromText(c.file, c.section, c.key, c.defaultValue, c.bufferSize), c.expected)
@@ -231,6 +277,142 @@ TEST(PrivateProfileWrite, UnreadableFileIsNotOverwritten)
     EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", path, &reason));
     EXPECT_FALSE(reason.empty());
     EXPECT_TRUE(fs::is_directory(path));
+}
+
+TEST(PrivateProfileWrite, UnicodeFileReadsBackAfterWrites)
+{
+    // The Windows tool's "Unicode" profile: UTF-16LE with a BOM, keys with accents.
+    TempFolder folder;
+    const std::string path = folder.File("unicode.ini");
+    WriteBytes(path, Utf16Le(u"[Main]\r\nOwner=J\u00FCrgen\r\nGain=3\r\n"));
+    EXPECT_EQ(GetPrivateProfileString("Main", "Owner", "", path), "J\xC3\xBCrgen");
+    std::string reason;
+    ASSERT_TRUE(WritePrivateProfileString("Main", "Gain", "4", path, &reason)) << reason;
+    ASSERT_TRUE(WritePrivateProfileString("\xC3\x9C" "ber", "Name", "Stra\xC3\x9F" "e \xE2\x82\xAC", path, &reason))
+        << reason;
+    EXPECT_EQ(ReadBytes(path).substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(GetPrivateProfileString("Main", "Owner", "", path), "J\xC3\xBCrgen");
+    EXPECT_EQ(GetPrivateProfileInt("Main", "Gain", 0, path), 4);
+    EXPECT_EQ(GetPrivateProfileString("\xC3\x9C" "ber", "Name", "", path), "Stra\xC3\x9F" "e \xE2\x82\xAC");
+    EXPECT_EQ(ReadBytes(path),
+              Utf16Le(u"[Main]\r\nOwner=J\u00FCrgen\r\nGain=4\r\n[\u00DCber]\r\nName=Stra\u00DFe \u20AC\r\n"));
+}
+
+// A profile whose file the user made read-only. Tests run as root, where access()
+// lets everything through, so only the mode bits say read-only here.
+class ReadOnlyProfile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_path = m_folder.File("locked.ini");
+        WriteBytes(m_path, kOld);
+    }
+    void Lock(mode_t mode) { ASSERT_EQ(chmod(m_path.c_str(), mode), 0); }
+
+    const std::string kOld = "[S]\r\nk=old\r\n";
+    TempFolder m_folder;
+    std::string m_path;
+};
+
+TEST_F(ReadOnlyProfile, WriteFailsAndLeavesTheFileAsItWas)
+{
+    for (mode_t mode : {0444, 0440, 0400, 0500}) {
+        Lock(mode);
+        std::string reason;
+        EXPECT_FALSE(WritePrivateProfileString("S", "k", "new", m_path, &reason)) << std::oct << mode;
+        EXPECT_NE(reason.find("read-only"), std::string::npos) << reason;
+        EXPECT_EQ(ReadBytes(m_path), kOld) << std::oct << mode;
+        EXPECT_EQ(GetPrivateProfileString("S", "k", "", m_path), "old");
+        struct stat info{};
+        ASSERT_EQ(stat(m_path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode) << "the mode stays too";
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator()), 1)
+        << "no temporary file left behind";
+}
+
+TEST_F(ReadOnlyProfile, AWriteBitForAnyoneIsNotReadOnly)
+{
+    // As root every one of these may be written; a write bit for the group or others
+    // alone is not the "no write bit for anybody" of a read-only file.
+    for (mode_t mode : {0644, 0464, 0446}) {
+        Lock(mode);
+        std::string reason;
+        EXPECT_TRUE(WritePrivateProfileString("S", "k", std::to_string(mode), m_path, &reason)) << reason;
+        EXPECT_EQ(GetPrivateProfileString("S", "k", "", m_path), std::to_string(mode));
+    }
+}
+
+TEST_F(ReadOnlyProfile, BatchCommitFailsAndTheUserHearsSaveFailed)
+{
+    Lock(0444);
+    RecordingHost host;
+    CPrivateProfileBatch batch(m_path, CPrivateProfileBatch::Start::FromEmpty);
+    WritePrivateProfileString("S", "k", "new", m_path);
+    FileWriteResult result = batch.Commit();
+    EXPECT_FALSE(ReportSaveResult(m_path, result));
+    ASSERT_EQ(host.Boxes().size(), 1u);
+    EXPECT_EQ(host.Boxes()[0].rfind("Save Failed: " + m_path + "\r\nthe file is read-only", 0), 0u) << host.Boxes()[0];
+    EXPECT_EQ(ReadBytes(m_path), kOld);
+}
+
+TEST_F(ReadOnlyProfile, ReadOnlyTargetOfALinkIsNotReplacedEither)
+{
+    Lock(0444);
+    const std::string link = m_folder.File("link.ini");
+    fs::create_symlink(m_path, link);
+    std::string reason;
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "new", link, &reason));
+    EXPECT_NE(reason.find("read-only"), std::string::npos) << reason;
+    EXPECT_EQ(ReadBytes(m_path), kOld);
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
+struct LinkCase {
+    const char* name;
+    const char* linkTarget; // as stored in the link, relative to the folder or absolute
+    bool targetExists;
+};
+
+TEST(PrivateProfileWrite, WritingThroughALinkUpdatesItsTargetAndKeepsTheLink)
+{
+    const LinkCase kCases[] = {
+        {"relative link", "real.ini", true},
+        {"link into a subfolder", "sub/real.ini", true},
+        {"absolute link", "", true},
+        {"dangling link creates its target", "real.ini", false},
+        {"dangling link into a subfolder", "sub/real.ini", false},
+    };
+    for (const LinkCase& c : kCases) {
+        TempFolder folder;
+        fs::create_directory(folder.File("sub"));
+        const std::string stored = *c.linkTarget ? c.linkTarget : folder.File("real.ini");
+        const std::string target = stored.front() == '/' ? stored : folder.File(stored);
+        if (c.targetExists)
+            WriteBytes(target, "[S]\r\nkeep=1\r\n");
+        const std::string link = folder.File("profile.ini");
+        fs::create_symlink(stored, link);
+        std::string reason;
+        ASSERT_TRUE(WritePrivateProfileString("S", "k", "new", link, &reason)) << c.name << ": " << reason;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.name;
+        EXPECT_EQ(fs::read_symlink(link).string(), stored) << c.name;
+        EXPECT_EQ(ReadBytes(target), c.targetExists ? "[S]\r\nkeep=1\r\nk=new\r\n" : "[S]\r\nk=new\r\n")
+            << c.name;
+        EXPECT_EQ(GetPrivateProfileString("S", "k", "", link), "new") << c.name;
+    }
+}
+
+TEST(PrivateProfileWrite, ChainOfLinksEndsAtTheFile)
+{
+    TempFolder folder;
+    const std::string file = folder.File("real.ini");
+    WriteBytes(file, "[S]\r\na=1\r\n");
+    fs::create_symlink("real.ini", folder.File("one.ini"));
+    fs::create_symlink("one.ini", folder.File("two.ini"));
+    ASSERT_TRUE(WritePrivateProfileString("S", "b", "2", folder.File("two.ini")));
+    EXPECT_TRUE(fs::is_symlink(folder.File("two.ini")));
+    EXPECT_TRUE(fs::is_symlink(folder.File("one.ini")));
+    EXPECT_EQ(ReadBytes(file), "[S]\r\na=1\r\nb=2\r\n");
 }
 
 TEST(PrivateProfileWrite, ConcurrentWritersLoseNoKey)
