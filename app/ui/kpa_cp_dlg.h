@@ -140,6 +140,11 @@ public:
     void OnReadbackEnd();
     void OnResetChip(int64_t chip);
     void OnEqEnable(int64_t argument);
+    void OnChannelOffset(int64_t steps);
+    void OnLinkedVolume(int64_t origin, int64_t value);
+    void OnLinkedPrescaler(int64_t origin, int64_t value);
+    // The status field beside the register and value fields (the Volume pages' level).
+    void SetStatusText(const std::string& text);
     int VolumeLink() const { return m_volumeLink; }
     int PrescalerLink() const { return m_prescalerLink; }
     std::string ModuleFolder() const { return m_moduleFolder; }
