@@ -404,7 +404,7 @@ TEST_F(MainWindowTest, MovesNotifyTheShownFilterPageOncePerPositionAndTheLogFoll
     ASSERT_EQ(design->messages.size(), 1u);
     EXPECT_EQ(design->messages[0].message, WM_KPA_MAIN_WINDOW_MOVED);
     EXPECT_EQ(design->messages[0].wParam, 0);
-    const auto* rect = std::any_cast<KpaRect>(&design->messages[0].payload);
+    const auto* rect = std::get_if<KpaRect>(&design->messages[0].payload);
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(rect->right, 1540);
 
