@@ -59,7 +59,7 @@ TEST(MessageHub, PostOwnsItsTextAndPayloadAndArrivesLater)
         block.numberOfByte = 4;
         block.wordResult = 0x11223344;
         m.payload = block;
-        PostKpaMessage(&target, std::move(m));
+        EXPECT_TRUE(PostKpaMessage(&target, std::move(m)));
     }
     EXPECT_TRUE(target.seen.empty());
     PumpUntil([&] { return !target.seen.empty(); });
@@ -82,7 +82,7 @@ TEST(MessageHub, WorkerSendBlocksUntilHandledAndKeepsOrderWithPosts)
         PostKpaMessage(&target, WM_KPA_MAIN_COMMAND, KPA_CMD_TWO_CHIP_LAYOUT, 1);
         result = SendKpaMessage(&target, WM_KPA_REGISTER_LOG, 5);
         PostKpaMessage(&target, WM_KPA_READBACK_END);
-        RunOnGuiThread([&] { target.seen.push_back(0xFFFF); });
+        EXPECT_TRUE(RunOnGuiThread([&] { target.seen.push_back(0xFFFF); }));
         finished = true;
     });
     // The worker cannot get past its send while the GUI thread handles nothing.
@@ -110,4 +110,21 @@ TEST(MessageHub, SenderIsReleasedWhenTheTargetGoesAwayUnhandled)
     delete target;
     worker.join();
     EXPECT_EQ(result.load(), 0);
+}
+
+// A worker that makes or destroys a target itself stops at once, naming the place.
+TEST(MessageHubDeathTest, AWorkerTouchingATargetAborts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(std::thread([] { RecordingTarget target; }).join(),
+                 "CMessageTarget::CMessageTarget: not on the GUI thread");
+    EXPECT_DEATH(
+        {
+            auto* target = new RecordingTarget;
+            std::thread([target] { delete target; }).join();
+        },
+        "CMessageTarget::~CMessageTarget: not on the GUI thread");
+    EXPECT_DEATH(std::thread([] { AssertOnGuiThread("a worker's call"); }).join(),
+                 "a worker's call: not on the GUI thread");
+    AssertOnGuiThread("the test body");
 }
