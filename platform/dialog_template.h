@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 // A dialog's layout as data: what a Windows dialog template held. The tables live
 // in res/ and are turned into widgets by CDialog (platform/qt_dialog.h). Positions
@@ -20,6 +21,7 @@ enum class ControlKind {
     Progress,
     Tab,         // a tab row
     Frame,       // an empty placeholder a window draws into
+    Grid,        // a table of cells, fixed rows and columns as headers (the MFC Grid Control)
 };
 
 // Style flags of one control, combined with |.
@@ -32,6 +34,7 @@ enum ControlStyle : uint32_t {
     kStyleVertical = 1u << 4,    // sliders and progress bars
     kStyleGroupStart = 1u << 5,  // first radio button of a group
     kStyleMultiLine = 1u << 6,   // an edit of several lines
+    kStyleEditable = 1u << 7,    // a combo box with an edit part (CBS_DROPDOWN)
 };
 
 struct ControlRect {
@@ -56,3 +59,9 @@ struct DialogTemplate {
     int height = 0;
     std::span<const ControlTemplate> controls;
 };
+
+// The object name of control `id`, "id<n>": how tests and windows find a control.
+inline std::string ControlName(int id)
+{
+    return "id" + std::to_string(id);
+}

@@ -8,7 +8,6 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMoveEvent>
-#include <QTimer>
 #include <QWidget>
 
 #include "app/ui/about_dlg.h"
@@ -141,11 +140,7 @@ void CKPA_CPDlg::RunModal()
         return;
     if (m_closed)
         return;
-    QEventLoop loop;
-    m_modalLoop = &loop;
-    ShowWindow(true);
-    loop.exec();
-    m_modalLoop = nullptr;
+    DoModal();
 }
 
 bool CKPA_CPDlg::OnInitDialog()
@@ -170,12 +165,7 @@ bool CKPA_CPDlg::OnInitDialog()
         mainPage->ApplyInterface(1);
     UpdateConnectBox();
 
-    m_timer = new QTimer(window);
-    m_timer->setTimerType(Qt::PreciseTimer);
-    m_timer->setInterval(kTimerPeriodMs);
-    QObject::connect(m_timer, &QTimer::timeout, window, [this] { OnTimer(); });
-    m_timer->start();
-    m_timerStarted = true;
+    SetTimer(kTimerId, kTimerPeriodMs);
     return true;
 }
 
@@ -401,7 +391,7 @@ void CKPA_CPDlg::UpdateConnectBox()
     box->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);").arg(r).arg(g).arg(b));
 }
 
-void CKPA_CPDlg::OnTimer()
+void CKPA_CPDlg::OnTimer(int)
 {
     UpdateConnectBox();
     // Without device-change notifications, a vanished USB-serial adapter shows as a
@@ -451,10 +441,7 @@ void CKPA_CPDlg::OnClose()
     // A running worker may be waiting for the GUI thread; serve it until it ends.
     WaitForWorker();
     CDeviceManager::GetInstance().Disconnect();
-    if (m_timerStarted) {
-        m_timer->stop();
-        m_timerStarted = false;
-    }
+    KillTimer(kTimerId);
     for (PageId id : {PageId::Main, PageId::Input, PageId::Preprocessor, PageId::Volume, PageId::DRC,
                       PageId::FilterDesign, PageId::QMF, PageId::Output, PageId::RegisterMap, PageId::Subrix}) {
         if (CDialog* page = Page(id))
@@ -470,9 +457,7 @@ void CKPA_CPDlg::OnClose()
     }
     WriteProfileString(kProfileSection, "Slave address", GetItemText(kSlaveAddress));
     m_closed = true;
-    ShowWindow(false);
-    if (m_modalLoop)
-        m_modalLoop->quit();
+    EndDialog(IDCANCEL);
 }
 
 bool CKPA_CPDlg::StartWorker(std::function<void()> work)

@@ -17,7 +17,6 @@ class CLogDlg;
 class CKPA_CPDlg;
 class CManualAccess;
 class QEventLoop;
-class QTimer;
 
 // The page objects of the main window, in their order of construction.
 enum class PageId {
@@ -154,12 +153,12 @@ protected:
     bool OnInitDialog() override;
     bool OnWindowEvent(QEvent* event) override;
     bool PreTranslateKey(int focusId, QKeyEvent* event) override;
+    void OnTimer(int id) override;
 
 private:
     void InitControls();
     void OnShowLog();
     void OnTabClickRow(int row, int index);
-    void OnTimer();
     void ApplyMainPageVariant(CDialog* mainPage);
     void WakePump();
     void WaitForWorker();
@@ -168,8 +167,6 @@ private:
     std::array<std::unique_ptr<CDialog>, kPageCount> m_pages;
     std::unique_ptr<CLogDlg> m_logDlg;
     std::unique_ptr<CManualAccess> m_manual;
-    QTimer* m_timer = nullptr;
-    bool m_timerStarted = false;
     std::string m_moduleFolder;
     int m_volumeLink = 0;
     int m_prescalerLink = 0;
@@ -181,7 +178,6 @@ private:
     uint32_t m_connectColor = kColorDisconnected;
     int m_hangUpCheck = 0;
     bool m_closed = false;
-    QEventLoop* m_modalLoop = nullptr;
     QEventLoop* m_pumpLoop = nullptr;
     QEventLoop* m_workerLoop = nullptr;
 

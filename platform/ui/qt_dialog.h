@@ -35,6 +35,7 @@
 // a chip. Every control accessor does nothing (or returns 0 / "") without a window.
 // Each control's object name is "id<number>", e.g. "id1013".
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -43,9 +44,18 @@
 #include "platform/dialog_template.h"
 
 class QEvent;
+class QEventLoop;
 class QKeyEvent;
 class QObject;
+class QTimer;
 class QWidget;
+
+// The results of DoModal, as Windows numbers them.
+inline constexpr int IDOK = 1;
+inline constexpr int IDCANCEL = 2;
+
+// 0x00BBGGRR, as Windows gives a colour.
+using COLORREF = uint32_t;
 
 struct WindowRect {
     int x = 0;
@@ -68,16 +78,25 @@ public:
     // null or topLevel is set (then parent only owns it). Runs OnInitDialog.
     // Returns false when the window already exists.
     bool Create(QWidget* parent, bool topLevel = false);
-    // Destroys the window and its controls; the object stays. Safe from inside one
-    // of the window's own handlers (the widgets then go at the next event loop turn).
+    // Destroys the window, its controls and its timers; the object stays. Safe from
+    // inside one of the window's own handlers (the widgets then go at the next
+    // event loop turn).
     void DestroyWindow();
-    bool HasWindow() const { return m_window != nullptr; }
+    bool HasWindow() const;
     // Rebuilds the controls' contents from the object's state by running
     // OnInitDialog again (what a Windows page did by resending WM_INITDIALOG).
     void RerunInitDialog();
-    QWidget* GetWindow() const { return m_window; }
+    QWidget* GetWindow() const;
     QWidget* GetControl(int id) const;
-    const DialogTemplate& Template() const { return m_template; }
+    const DialogTemplate& Template() const;
+
+    // Runs the window application-modal over everything else until EndDialog and
+    // returns EndDialog's result; the close box ends it with IDCANCEL. Creates the
+    // window as a top-level window over parent when there is none, and then
+    // destroys it again at the end. -1 when it cannot run.
+    int DoModal(QWidget* parent = nullptr);
+    // Hides the window and ends a running DoModal with `result`.
+    void EndDialog(int result);
 
     // The window itself.
     void MoveWindow(int x, int y);
@@ -87,6 +106,15 @@ public:
     // Position relative to the parent (screen position for a top-level window).
     WindowRect GetWindowRect() const;
     void SetWindowText(const std::string& text);
+    void EnableWindow(bool enable);
+    bool IsWindowEnabled() const;
+    // Repaints the window at the next event loop turn.
+    void Invalidate();
+
+    // Timers by id, one each: SetTimer again restarts it with the new period.
+    // They run OnTimer and go with the window.
+    void SetTimer(int id, int periodMs);
+    void KillTimer(int id);
 
     // Controls by id.
     void SetItemText(int id, const std::string& text);
@@ -103,12 +131,19 @@ public:
     int GetFocusId() const;
     void LimitText(int id, int maxChars);
 
+    // A family the original named ("MS Shell Dlg", "Tahoma", "Courier New", ...)
+    // becomes the nearest installed one.
+    void SetItemFont(int id, const std::string& family, int pointSize, bool bold = false);
+    void SetItemTextColor(int id, COLORREF color);
+    void SetItemBkColor(int id, COLORREF color);
+
     // Sliders count as the Windows track bar does: on a vertical slider the
     // minimum is at the top.
     void SetSliderRange(int id, int minimum, int maximum);
     void SetSliderPos(int id, int pos);
     int GetSliderPos(int id) const;
 
+    // Combo boxes and list boxes alike.
     void ComboResetContent(int id);
     void ComboAddString(int id, const std::string& text);
     void ComboSetCurSel(int id, int index);
@@ -126,11 +161,36 @@ public:
     int TabGetCurSel(int id) const;
     int TabGetCount(int id) const;
 
+    // Grids count rows and columns with the fixed ones, as the MFC Grid Control:
+    // with one fixed row and column, cell (0, 0) is the corner and (1, 1) the
+    // first cell the user may edit. Fixed cells are headers, never editable.
+    void GridSetRowCount(int id, int rows);
+    void GridSetColumnCount(int id, int columns);
+    int GridGetRowCount(int id) const;
+    int GridGetColumnCount(int id) const;
+    void GridSetFixedRowCount(int id, int rows);
+    void GridSetFixedColumnCount(int id, int columns);
+    void GridSetItemText(int id, int row, int column, const std::string& text);
+    std::string GridGetItemText(int id, int row, int column) const;
+
     // User-signal hooks; register them in the constructor.
     void OnClicked(int id, std::function<void()> handler);
     void OnActivated(int id, std::function<void(int index)> handler);
+    // Text changed by the user in an edit of one or several lines or in a combo
+    // box's edit part (EN_CHANGE, CBN_EDITCHANGE).
+    void OnEditChange(int id, std::function<void(const std::string& text)> handler);
+    // The same hook under its Qt name.
     void OnTextEdited(int id, std::function<void(const std::string& text)> handler);
+    // A combo box's or list box's selection changed by the user, by mouse or keyboard.
+    void OnSelChange(int id, std::function<void(int index)> handler);
+    // The control gained or lost the keyboard focus (not to its own drop-down).
+    void OnSetFocus(int id, std::function<void()> handler);
+    void OnKillFocus(int id, std::function<void()> handler);
     void OnSliderReleased(int id, std::function<void(int pos)> handler);
+    // The mouse button went down on the thumb.
+    void OnSliderPressed(int id, std::function<void(int pos)> handler);
+    // A key released on the slider (the end of a keyboard scroll).
+    void OnSliderKeyUp(int id, std::function<void(int pos)> handler);
     // A scroll action by keyboard, page click or wheel; pos is the new position.
     void OnSliderAction(int id, std::function<void(int pos)> handler);
     // The thumb dragged by the user.
@@ -138,6 +198,9 @@ public:
     // A tab row's selection changed by the user, then any click on a tab.
     void OnTabSelChange(int id, std::function<void(int index)> handler);
     void OnTabClick(int id, std::function<void(int index)> handler);
+    // A grid cell's text committed by the user, and the current cell moved by the user.
+    void OnGridEndEdit(int id, std::function<void(int row, int column, const std::string& text)> handler);
+    void OnGridSelChange(int id, std::function<void(int row, int column)> handler);
 
 protected:
     // Called once the controls exist; fill them from the object's state here.
@@ -145,21 +208,40 @@ protected:
     // Called before the window goes.
     virtual void OnDestroyWindow() {}
     // Key presses in any control or the window, before the control sees them;
-    // return true to swallow the key (the Windows PreTranslateMessage).
+    // return true to swallow the key (the Windows PreTranslateMessage). A slider
+    // still shows its old position here.
     virtual bool PreTranslateKey(int focusId, QKeyEvent* event) { return false; }
     // Any other event of the window itself (paint, move, close, mouse); return true
-    // when handled. A close request that is not handled hides the window.
+    // when handled. A close request that is not handled ends a modal run with
+    // IDCANCEL, or else hides the window.
     virtual bool OnWindowEvent(QEvent* event) { return false; }
+    // A timer of SetTimer ran out.
+    virtual void OnTimer(int id) {}
 
 private:
     class EventRelay;
     friend class EventRelay;
+    using Hook = std::function<void()>;
+    using IntHook = std::function<void(int)>;
+    using TextHook = std::function<void(const std::string&)>;
+    using CellHook = std::function<void(int, int)>;
+    using CellTextHook = std::function<void(int, int, const std::string&)>;
 
     void BuildControls();
+    QWidget* MakeControl(const ControlTemplate& c);
     void ConnectControl(int id, QWidget* control, ControlKind kind);
+    void ConnectSlider(int id, QWidget* control);
+    void ConnectGrid(int id, QWidget* control);
+    bool ControlEvent(int id, QObject* watched, QEvent* event);
     template <class Fn>
     void Dispatch(Fn&& fn);
+    template <class Map, class... Args>
+    void Fire(const Map& hooks, int id, Args&&... args);
     bool IsVertical(int id) const;
+    bool IsKind(int id, ControlKind kind) const;
+    int ControlId(const QObject* object) const;
+    void FormatGridCells(int id);
+    void ApplyColors(int id);
 
     const DialogTemplate& m_template;
     QWidget* m_window = nullptr;
@@ -167,15 +249,31 @@ private:
     std::map<int, QWidget*> m_controls;
     std::map<int, ControlKind> m_kinds;
     std::map<int, uint32_t> m_styles;
-    std::map<int, std::function<void()>> m_clicked;
-    std::map<int, std::function<void(int)>> m_activated;
-    std::map<int, std::function<void(const std::string&)>> m_edited;
-    std::map<int, std::function<void(int)>> m_released;
-    std::map<int, std::function<void(int)>> m_action;
-    std::map<int, std::function<void(int)>> m_moved;
-    std::map<int, std::function<void(int)>> m_tabChange;
-    std::map<int, std::function<void(int)>> m_tabClick;
+    std::map<int, QTimer*> m_timers;
+    std::map<int, std::pair<int, int>> m_gridFixed;   // rows, columns
+    std::map<int, COLORREF> m_textColors;
+    std::map<int, COLORREF> m_bkColors;
+    std::map<int, Hook> m_clicked;
+    std::map<int, IntHook> m_activated;
+    std::map<int, TextHook> m_edited;
+    std::map<int, IntHook> m_selChange;
+    std::map<int, Hook> m_setFocus;
+    std::map<int, Hook> m_killFocus;
+    std::map<int, IntHook> m_released;
+    std::map<int, IntHook> m_pressed;
+    std::map<int, IntHook> m_keyUp;
+    std::map<int, IntHook> m_action;
+    std::map<int, IntHook> m_moved;
+    std::map<int, IntHook> m_tabChange;
+    std::map<int, IntHook> m_tabClick;
+    std::map<int, CellTextHook> m_gridEndEdit;
+    std::map<int, CellHook> m_gridSelChange;
     int m_dispatchDepth = 0;
+    // The control last reported by OnSetFocus, 0 when none.
+    int m_focusId = 0;
+    QEventLoop* m_modalLoop = nullptr;
+    int m_modalResult = IDCANCEL;
+    bool m_modalEnded = false;
     // The key event last seen at one of our controls while no window is active,
     // so that it is not looked at again when it travels up to the window.
     const QEvent* m_keyFromControl = nullptr;
