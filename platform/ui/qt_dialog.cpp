@@ -379,8 +379,10 @@ void CDialog::ConnectControl(int id, QWidget* control, ControlKind kind)
     } else if (auto* list = qobject_cast<QListWidget*>(control)) {
         QObject::connect(list, &QListWidget::itemClicked, m_window,
                          [this, id, list](QListWidgetItem* item) { Fire(m_activated, id, list->row(item)); });
+        // The selection, not the current row: focus alone makes a row current.
         // Filling from code runs under a signal blocker, so a change here is the user's.
-        QObject::connect(list, &QListWidget::currentRowChanged, m_window, [this, id](int row) {
+        QObject::connect(list, &QListWidget::itemSelectionChanged, m_window, [this, id] {
+            const int row = ComboGetCurSel(id);
             if (row >= 0)
                 Fire(m_selChange, id, row);
         });
@@ -426,9 +428,11 @@ void CDialog::ConnectGrid(int id, QWidget* control)
     QObject::connect(grid, &QTableWidget::itemChanged, m_window, [this, id](QTableWidgetItem* item) {
         Fire(m_gridEndEdit, id, item->row(), item->column(), item->text().toStdString());
     });
-    QObject::connect(grid, &QTableWidget::currentCellChanged, m_window, [this, id](int row, int column, int, int) {
-        if (row >= 0 && column >= 0)
-            Fire(m_gridSelChange, id, row, column);
+    // As with a list box, focus alone makes a cell current but selects none.
+    QObject::connect(grid, &QTableWidget::itemSelectionChanged, m_window, [this, id, grid] {
+        const QList<QTableWidgetItem*> selected = grid->selectedItems();
+        if (selected.size() == 1)
+            Fire(m_gridSelChange, id, selected.front()->row(), selected.front()->column());
     });
 }
 
@@ -440,8 +444,9 @@ bool CDialog::ControlEvent(int id, QObject* watched, QEvent* event)
             Fire(m_keyUp, id, GetSliderPos(id));
         return false;
     }
+    // A drop-down of the control opening or closing moves no focus on Windows.
     auto* focus = static_cast<QFocusEvent*>(event);
-    if (focus->reason() == Qt::PopupFocusReason)
+    if (focus->reason() == Qt::PopupFocusReason || QApplication::activePopupWidget())
         return false;
     if (event->type() == QEvent::FocusIn) {
         if (m_focusId != id) {

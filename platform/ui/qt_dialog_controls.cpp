@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTableWidget>
@@ -217,12 +218,22 @@ void CDialog::ApplyColors(int id)
     // A style sheet on this control alone: styles draw buttons, check boxes and
     // frames from their own colours and ignore a palette, a sheet they obey.
     QWidget* w = GetControl(id);
+    const QString name = w->objectName();
     QString rules;
+    QString pressed;
     if (auto it = m_textColors.find(id); it != m_textColors.end())
         rules += QStringLiteral("color: %1; ").arg(CssColor(it->second));
-    if (auto it = m_bkColors.find(id); it != m_bkColors.end())
-        rules += QStringLiteral("background-color: %1; ").arg(CssColor(it->second));
-    w->setStyleSheet(QStringLiteral("#%1 { %2}").arg(w->objectName(), rules));
+    if (auto it = m_bkColors.find(id); it != m_bkColors.end()) {
+        const QString back = CssColor(it->second);
+        rules += QStringLiteral("background-color: %1; ").arg(back);
+        // A button would shade the colour into its own gradient; a flat face with
+        // a raised border is what an unthemed Windows button shows.
+        if (qobject_cast<QPushButton*>(w)) {
+            rules += QStringLiteral("border: 2px outset %1; padding: 2px; ").arg(back);
+            pressed = QStringLiteral("#%1:pressed, #%1:checked { border-style: inset; }").arg(name);
+        }
+    }
+    w->setStyleSheet(QStringLiteral("#%1 { %2}").arg(name, rules) + pressed);
 }
 
 void CDialog::SetSliderRange(int id, int minimum, int maximum)
@@ -289,10 +300,12 @@ void CDialog::ComboSetCurSel(int id, int index)
     AssertGuiThread();
     QWidget* w = GetControl(id);
     const QSignalBlocker block(w);
-    if (auto* c = qobject_cast<QComboBox*>(w))
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
         c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
-    else if (auto* l = qobject_cast<QListWidget*>(w))
+    } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+        l->clearSelection();
         l->setCurrentRow(index >= 0 && index < l->count() ? index : -1);
+    }
 }
 
 int CDialog::ComboGetCurSel(int id) const
@@ -301,8 +314,10 @@ int CDialog::ComboGetCurSel(int id) const
     QWidget* w = GetControl(id);
     if (auto* c = qobject_cast<QComboBox*>(w))
         return c->currentIndex();
-    if (auto* l = qobject_cast<QListWidget*>(w))
-        return l->currentRow();
+    if (auto* l = qobject_cast<QListWidget*>(w)) {
+        const QList<QListWidgetItem*> selected = l->selectedItems();
+        return selected.isEmpty() ? -1 : l->row(selected.front());
+    }
     return -1;
 }
 
