@@ -35,6 +35,14 @@ enum ControlStyle : uint32_t {
     kStyleGroupStart = 1u << 5,  // first radio button of a group
     kStyleMultiLine = 1u << 6,   // an edit of several lines
     kStyleEditable = 1u << 7,    // a combo box with an edit part (CBS_DROPDOWN)
+    kStyleAutoHScroll = 1u << 8, // a multi-line edit scrolls sideways instead of wrapping
+};
+
+// Style flags of a dialog's own window, combined with |.
+enum DialogStyle : uint32_t {
+    kDialogNone = 0,
+    kDialogToolWindow = 1u << 0,   // a top-level window floats over its owner (WS_EX_TOOLWINDOW)
+    kDialogNoCaption = 1u << 1,    // a top-level window without frame or title bar
 };
 
 struct ControlRect {
@@ -58,6 +66,7 @@ struct DialogTemplate {
     int width = 0;
     int height = 0;
     std::span<const ControlTemplate> controls;
+    uint32_t style = kDialogNone;
 };
 
 // The object name of control `id`, "id<n>": how tests and windows find a control.

@@ -182,9 +182,9 @@ void CKPA_CPDlg::InitControls()
     ShowTabPage(0, 0);
 
     if (!m_logDlg) {
-        m_logDlg = std::make_unique<CLogDlg>(this, nullptr, GetWindow());
+        m_logDlg = std::make_unique<CLogDlg>(this);
         m_logDlg->OpenLogFile(CLogDlg::ChooseLogFolder(m_moduleFolder, StateHome()));
-        m_logDlg->hide();
+        m_logDlg->Create(GetWindow(), true);
     }
     for (PageId id : {PageId::QMF, PageId::QMFWF}) {
         CDialog* page = Page(id);
@@ -326,10 +326,10 @@ void CKPA_CPDlg::OnShowLog()
         return;
     if (ticked) {
         const WindowRect frame = GetWindowRect();
-        m_logDlg->move(frame.Right() + 9, frame.y + 25);
-        m_logDlg->show();
+        m_logDlg->MoveWindow(frame.Right() + 9, frame.y + 25);
+        m_logDlg->ShowWindow(true);
     } else {
-        m_logDlg->hide();
+        m_logDlg->ShowWindow(false);
     }
 }
 
@@ -340,8 +340,8 @@ void CKPA_CPDlg::OnMoving(const KpaRect& frame)
     m_haveMoved = true;
     m_lastLeft = frame.left;
     m_lastTop = frame.top;
-    if (m_logDlg && m_logDlg->isVisible())
-        m_logDlg->move(frame.right + 9, frame.top + 25);
+    if (m_logDlg && m_logDlg->IsWindowVisible())
+        m_logDlg->MoveWindow(frame.right + 9, frame.top + 25);
     for (PageId id : {PageId::FilterDesign, PageId::QMF, PageId::FilterDesignWF, PageId::QMFWF}) {
         CDialog* page = Page(id);
         if (!page || !page->IsWindowVisible())
@@ -447,8 +447,6 @@ void CKPA_CPDlg::OnClose()
         if (CDialog* page = Page(id))
             page->DestroyWindow();
     }
-    if (m_logDlg)
-        m_logDlg->hide();
     m_logDlg.reset();
     for (PageId id : {PageId::InputWF, PageId::PreprocessorWF, PageId::VolumeWF, PageId::DRCWF,
                       PageId::FilterDesignWF, PageId::QMFWF, PageId::SubrixWF, PageId::OutputWF}) {

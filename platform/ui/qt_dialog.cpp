@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTimer>
@@ -66,8 +67,17 @@ public:
             const int id = m_owner->ControlId(watched);
             return id != 0 && m_owner->ControlEvent(id, watched, event);
         }
-        if (m_owner->OnWindowEvent(event))
+        ++m_owner->m_dispatchDepth;
+        const bool handled = m_owner->OnWindowEvent(event);
+        --m_owner->m_dispatchDepth;
+        // The handler may have ended the window.
+        if (handled || !m_owner->m_window)
             return true;
+        if (event->type() == QEvent::Resize) {
+            const QSize size = static_cast<QResizeEvent*>(event)->size();
+            m_owner->Dispatch([&] { m_owner->OnSize(size.width(), size.height()); });
+            return false;
+        }
         if (event->type() == QEvent::Close && m_owner->m_window->isWindow()) {
             // A tool window's close box only hides it; its owner destroys it.
             event->ignore();
@@ -83,24 +93,22 @@ public:
 private:
     bool KeyPress(QObject* watched, QKeyEvent* event)
     {
-        // A key travels up from the focus widget; look at it once, where it starts.
-        // Without an active window (offscreen) a key sent to one of our controls
-        // starts there.
-        QWidget* focus = QApplication::focusWidget();
-        int focusId = 0;
-        bool atStart = false;
-        if (focus) {
+        // A key that one of our controls leaves travels on up to the window; look at
+        // it once, where it starts. Events may share an address, so the time stamp
+        // tells them apart.
+        int focusId = m_owner->ControlId(watched);
+        if (focusId != 0) {
+            m_owner->m_keyFromControl = event;
+            m_owner->m_keyStamp = event->timestamp();
+        } else if (watched == m_owner->m_window) {
+            if (m_owner->m_keyFromControl == event && m_owner->m_keyStamp == event->timestamp()) {
+                m_owner->m_keyFromControl = nullptr;
+                return false;
+            }
             focusId = m_owner->GetFocusId();
-            atStart = watched == focus || (watched == m_owner->m_window && focusId == 0);
         } else {
-            focusId = m_owner->ControlId(watched);
-            atStart = focusId != 0 || watched == m_owner->m_window;
-            if (watched == m_owner->m_window && m_owner->m_keyFromControl == event)
-                atStart = false;
-            m_owner->m_keyFromControl = focusId != 0 ? event : nullptr;
-        }
-        if (!atStart)
             return false;
+        }
         ++m_owner->m_dispatchDepth;
         const bool swallowed = m_owner->PreTranslateKey(focusId, event);
         --m_owner->m_dispatchDepth;
@@ -122,12 +130,24 @@ bool CDialog::Create(QWidget* parent, bool topLevel)
     AssertGuiThread();
     if (m_window)
         return false;
-    m_window = new QWidget(parent, (topLevel || !parent) ? Qt::Window : Qt::Widget);
+    Qt::WindowFlags flags = Qt::Widget;
+    if (topLevel || !parent) {
+        flags = (m_template.style & kDialogToolWindow) ? Qt::Tool : Qt::Window;
+        if (m_template.style & kDialogNoCaption)
+            flags |= Qt::FramelessWindowHint;
+    }
+    m_window = new QWidget(parent, flags);
     m_window->setObjectName(QStringLiteral("dlg%1").arg(m_template.id));
     m_window->setWindowTitle(QString::fromUtf8(m_template.caption));
     m_window->resize(m_template.width, m_template.height);
     m_relay = new EventRelay(this);
     m_window->installEventFilter(m_relay);
+    // A Qt parent that goes first takes the window with it.
+    QObject::connect(m_window, &QObject::destroyed, m_relay, [this] {
+        EventRelay* relay = m_relay;
+        ForgetWindow();
+        relay->deleteLater();
+    });
     BuildControls();
     RerunInitDialog();   // counted as a handler: a page may give up its window there
     return m_window != nullptr;
@@ -167,20 +187,10 @@ void CDialog::DestroyWindow()
     OnDestroyWindow();
     QWidget* window = m_window;
     EventRelay* relay = m_relay;
+    QObject::disconnect(window, &QObject::destroyed, relay, nullptr);
     for (auto& [id, timer] : m_timers)
         timer->stop();
-    m_timers.clear();
-    m_window = nullptr;
-    m_relay = nullptr;
-    m_controls.clear();
-    m_kinds.clear();
-    m_styles.clear();
-    m_gridFixed.clear();
-    m_textColors.clear();
-    m_bkColors.clear();
-    m_focusId = 0;
-    if (m_modalLoop)
-        m_modalLoop->quit();
+    ForgetWindow();
     window->hide();
     window->removeEventFilter(relay);
     for (QWidget* child : window->findChildren<QWidget*>())
@@ -194,6 +204,23 @@ void CDialog::DestroyWindow()
         delete window;
         delete relay;
     }
+}
+
+void CDialog::ForgetWindow()
+{
+    m_window = nullptr;
+    m_relay = nullptr;
+    m_timers.clear();
+    m_controls.clear();
+    m_kinds.clear();
+    m_styles.clear();
+    m_gridFixed.clear();
+    m_textColors.clear();
+    m_bkColors.clear();
+    m_textLimits.clear();
+    m_focusId = 0;
+    if (m_modalLoop)
+        m_modalLoop->quit();
 }
 
 int CDialog::DoModal(QWidget* parent)
@@ -279,6 +306,8 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
         if (c.style & kStyleMultiLine) {
             auto* e = new QPlainTextEdit(m_window);
             e->setReadOnly(c.style & kStyleReadOnly);
+            if (c.style & kStyleAutoHScroll)
+                e->setLineWrapMode(QPlainTextEdit::NoWrap);
             e->setPlainText(caption);
             return e;
         } else {
@@ -555,6 +584,13 @@ void CDialog::Invalidate()
     AssertGuiThread();
     if (m_window)
         m_window->update();
+}
+
+void CDialog::RedrawWindow()
+{
+    AssertGuiThread();
+    if (m_window)
+        m_window->repaint();
 }
 
 void CDialog::SetTimer(int id, int periodMs)

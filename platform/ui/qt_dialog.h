@@ -110,6 +110,8 @@ public:
     bool IsWindowEnabled() const;
     // Repaints the window at the next event loop turn.
     void Invalidate();
+    // Repaints the window at once.
+    void RedrawWindow();
 
     // Timers by id, one each: SetTimer again restarts it with the new period.
     // They run OnTimer and go with the window.
@@ -129,7 +131,12 @@ public:
     void SetFocusItem(int id);
     // The id of the control that has the keyboard focus, 0 when none of ours.
     int GetFocusId() const;
+    // The most characters an edit takes from the user and from AppendItemText.
     void LimitText(int id, int maxChars);
+    // Adds text at the end of a multi-line edit (CR LF or LF line ends) and scrolls
+    // it into view; what does not fit under the edit's limit is dropped.
+    void AppendItemText(int id, const std::string& text);
+    void MoveItem(int id, int x, int y, int width, int height);
 
     // A family the original named ("MS Shell Dlg", "Tahoma", "Courier New", ...)
     // becomes the nearest installed one.
@@ -217,6 +224,8 @@ protected:
     virtual bool OnWindowEvent(QEvent* event) { return false; }
     // A timer of SetTimer ran out.
     virtual void OnTimer(int id) {}
+    // The window's client area got a new size.
+    virtual void OnSize(int width, int height) {}
 
 private:
     class EventRelay;
@@ -228,6 +237,7 @@ private:
     using CellTextHook = std::function<void(int, int, const std::string&)>;
 
     void BuildControls();
+    void ForgetWindow();
     QWidget* MakeControl(const ControlTemplate& c);
     void ConnectControl(int id, QWidget* control, ControlKind kind);
     void ConnectSlider(int id, QWidget* control);
@@ -253,6 +263,7 @@ private:
     std::map<int, std::pair<int, int>> m_gridFixed;   // rows, columns
     std::map<int, COLORREF> m_textColors;
     std::map<int, COLORREF> m_bkColors;
+    std::map<int, int> m_textLimits;   // multi-line edits
     std::map<int, Hook> m_clicked;
     std::map<int, IntHook> m_activated;
     std::map<int, TextHook> m_edited;
@@ -274,7 +285,8 @@ private:
     QEventLoop* m_modalLoop = nullptr;
     int m_modalResult = IDCANCEL;
     bool m_modalEnded = false;
-    // The key event last seen at one of our controls while no window is active,
-    // so that it is not looked at again when it travels up to the window.
+    // The key event last seen at one of our controls, so that it is not looked at
+    // again when it travels up to the window.
     const QEvent* m_keyFromControl = nullptr;
+    uint64_t m_keyStamp = 0;
 };

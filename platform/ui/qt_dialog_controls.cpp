@@ -9,7 +9,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFont>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,12 +16,14 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTableWidget>
+#include <QTextCursor>
 
-#include "platform/font_names.h"
 #include "platform/ui/gui_thread.h"
+#include "platform/ui/qt_font_family.h"
 #include "platform/ui/qt_tab_row.h"
 
 namespace {
@@ -32,19 +33,6 @@ QString ToQ(const std::string& s) { return QString::fromStdString(s); }
 QString CssColor(COLORREF color)
 {
     return QStringLiteral("rgb(%1, %2, %3)").arg(color & 0xFF).arg((color >> 8) & 0xFF).arg((color >> 16) & 0xFF);
-}
-
-// The first of the mapped families that is installed, else the name itself (Qt
-// then substitutes by its style hint).
-QString InstalledFamily(const std::string& name)
-{
-    const QStringList installed = QFontDatabase::families();
-    for (const std::string& family : MapFontFamily(name)) {
-        const QString q = ToQ(family);
-        if (installed.contains(q, Qt::CaseInsensitive))
-            return q;
-    }
-    return ToQ(name);
 }
 
 }  // namespace
@@ -176,11 +164,46 @@ void CDialog::LimitText(int id, int maxChars)
 {
     AssertGuiThread();
     QWidget* w = GetControl(id);
+    // Windows' default limits: 32767 characters on one line, about 1 GB on several.
+    if (qobject_cast<QPlainTextEdit*>(w)) {
+        m_textLimits[id] = maxChars > 0 ? maxChars : 0x7FFFFFFE;
+        return;
+    }
     auto* edit = qobject_cast<QLineEdit*>(w);
     if (auto* combo = qobject_cast<QComboBox*>(w))
         edit = combo->lineEdit();
     if (edit)
         edit->setMaxLength(maxChars > 0 ? maxChars : 32767);
+}
+
+void CDialog::AppendItemText(int id, const std::string& text)
+{
+    AssertGuiThread();
+    auto* edit = qobject_cast<QPlainTextEdit*>(GetControl(id));
+    if (!edit)
+        return;
+    QString shown = ToQ(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    auto limit = m_textLimits.find(id);
+    if (limit != m_textLimits.end()) {
+        const qsizetype room = limit->second - (edit->document()->characterCount() - 1);
+        if (room <= 0)
+            return;
+        shown.truncate(room);
+    }
+    const QSignalBlocker block(edit);
+    QTextCursor cursor(edit->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(shown);
+    edit->setTextCursor(cursor);
+    edit->ensureCursorVisible();
+    edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum());
+}
+
+void CDialog::MoveItem(int id, int x, int y, int width, int height)
+{
+    AssertGuiThread();
+    if (QWidget* w = GetControl(id))
+        w->setGeometry(x, y, std::max(0, width), std::max(0, height));
 }
 
 void CDialog::SetItemFont(int id, const std::string& family, int pointSize, bool bold)
@@ -189,7 +212,7 @@ void CDialog::SetItemFont(int id, const std::string& family, int pointSize, bool
     QWidget* w = GetControl(id);
     if (!w)
         return;
-    QFont font(InstalledFamily(family));
+    QFont font(InstalledFontFamily(family));
     font.setPointSize(std::max(1, pointSize));
     font.setBold(bold);
     w->setFont(font);

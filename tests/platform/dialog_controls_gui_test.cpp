@@ -1,6 +1,7 @@
 // The dialog layer's modal runs, timers, grids, focus, selection and colour
 // controls, driven as a user would drive them.
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +57,7 @@ constexpr ControlTemplate kControls[] = {
     {ControlKind::Radio, kRadio, "On", {140, 240, 80, 24}, kStyleGroupStart},
 };
 constexpr DialogTemplate kTemplate{901, "Controls", 700, 320, kControls};
+constexpr DialogTemplate kToolTemplate{902, "", 100, 80, kControls, kDialogToolWindow | kDialogNoCaption};
 
 // Records every hook as "<id>:<what>".
 class ControlsPage : public CDialog {
@@ -88,6 +90,7 @@ public:
     std::vector<int> timers;
     std::function<void(int)> onTimer;
     std::function<bool()> onInit;
+    std::vector<QSize> sizes;
 
 protected:
     bool OnInitDialog() override { return onInit ? onInit() : true; }
@@ -98,6 +101,7 @@ protected:
             Add(std::to_string(focusId) + ":key:" + std::to_string(GetSliderPos(focusId)));
         return false;
     }
+    void OnSize(int width, int height) override { sizes.emplace_back(width, height); }
     void OnTimer(int id) override
     {
         timers.push_back(id);
@@ -119,9 +123,7 @@ T* Control(ControlsPage& page, int id)
 template <class Pred>
 bool ProcessUntil(Pred done)
 {
-    for (int i = 0; i < 2000 && !done(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return done();
+    return QTest::qWaitFor(done, 20000);
 }
 
 void FillLists(CDialog& page)
@@ -206,6 +208,8 @@ TEST_F(DialogControls, FillingFromCodeFiresNoHookAndTheUserFiresItOnce)
              QTest::keyClicks(p.GetControl(kMemo), "c");
          },
          {"2002:edit:a\r\nbc"}},
+        {"multi-line edit appended", kMemo, [](CDialog& p) { p.SetItemText(kMemo, ""); p.AppendItemText(kMemo, "x\r\n"); },
+         [](ControlsPage& p) { QTest::keyClicks(p.GetControl(kMemo), "y"); }, {"2002:edit:x\r\ny"}},
         {"button", kButton, [](CDialog& p) { p.SetItemText(kButton, "Go"); },
          [](ControlsPage& p) { QTest::mouseClick(p.GetControl(kButton), Qt::LeftButton); }, {"2003:click"}},
         {"check box", kCheck, [](CDialog& p) { p.SetCheck(kCheck, true); },
@@ -264,6 +268,47 @@ TEST_F(DialogControls, FillingFromCodeFiresNoHookAndTheUserFiresItOnce)
         c.act(m_page);
         EXPECT_EQ(m_page.events, c.expected);
     }
+}
+
+TEST_F(DialogControls, AppendedTextStopsAtTheLimitAndControlsFollowTheSize)
+{
+    m_page.SetItemText(kMemo, "");
+    m_page.AppendItemText(kMemo, "ab\r\n");
+    m_page.AppendItemText(kMemo, "cd");
+    EXPECT_EQ(m_page.GetItemText(kMemo), "ab\r\ncd");
+    m_page.LimitText(kMemo, 7);
+    m_page.AppendItemText(kMemo, "efgh");   // room for two more characters
+    m_page.AppendItemText(kMemo, "ij");
+    EXPECT_EQ(m_page.GetItemText(kMemo), "ab\r\ncdef");
+
+    m_page.sizes.clear();
+    m_page.ResizeWindow(640, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_page.sizes, std::vector<QSize>{QSize(640, 300)});
+    m_page.MoveItem(kButton, 5, 6, 70, 20);
+    EXPECT_EQ(m_page.GetControl(kButton)->geometry(), QRect(5, 6, 70, 20));
+}
+
+TEST(DialogWindow, AWindowTakenByItsQtParentIsForgottenAndToolWindowsFloat)
+{
+    auto parent = std::make_unique<QWidget>();
+    ControlsPage page;
+    ASSERT_TRUE(page.Create(parent.get()));
+    page.SetTimer(3, 1);
+    parent.reset();
+    EXPECT_FALSE(page.HasWindow());
+    EXPECT_EQ(page.GetControl(kEdit), nullptr);
+    page.SetItemText(kEdit, "x");
+    ASSERT_TRUE(page.Create(nullptr));
+    EXPECT_EQ(page.GetItemText(kEdit), "");
+
+    CDialog tool(kToolTemplate);
+    QWidget owner;
+    ASSERT_TRUE(tool.Create(&owner, true));
+    EXPECT_TRUE(tool.GetWindow()->isWindow());
+    EXPECT_EQ(tool.GetWindow()->windowType(), Qt::Tool);
+    EXPECT_TRUE(tool.GetWindow()->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(page.GetWindow()->windowType(), Qt::Window);
 }
 
 TEST_F(DialogControls, GridKeepsFixedCellsAsHeadersAndReportsUserEdits)
@@ -361,6 +406,11 @@ TEST_F(DialogControls, SliderMouseHooksCountAsATrackBar)
     EXPECT_GT(end, 100);
     EXPECT_EQ(m_page.events[m_page.events.size() - 2], "2008:moved:" + std::to_string(end));
     EXPECT_EQ(m_page.events.back(), "2008:released:" + std::to_string(end));
+
+    // A key the slider leaves travels up to the window; the page sees it once.
+    m_page.events.clear();
+    QTest::keyClick(slider, Qt::Key_F5);
+    EXPECT_EQ(m_page.events, std::vector<std::string>{"2008:key:" + std::to_string(end)});
 }
 
 TEST_F(DialogControls, ColorsAndFontsShowOnTheControls)
