@@ -60,6 +60,8 @@ public:
     {
         if (event->type() == QEvent::KeyPress)
             return KeyPress(watched, static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::KeyRelease)
+            m_owner->m_keyFromControl = nullptr;
         if (watched != m_owner->m_window) {
             const QEvent::Type type = event->type();
             if (type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::KeyRelease)
@@ -94,8 +96,8 @@ private:
     bool KeyPress(QObject* watched, QKeyEvent* event)
     {
         // A key that one of our controls leaves travels on up to the window; look at
-        // it once, where it starts. Events may share an address, so the time stamp
-        // tells them apart.
+        // it once, where it starts. Events may share an address: the time stamp and
+        // the key's release tell them apart.
         int focusId = m_owner->ControlId(watched);
         if (focusId != 0) {
             m_owner->m_keyFromControl = event;
@@ -557,6 +559,12 @@ WindowRect CDialog::GetWindowRect() const
         return {};
     const QRect r = m_window->isWindow() ? m_window->frameGeometry() : m_window->geometry();
     return {r.x(), r.y(), r.width(), r.height()};
+}
+
+WindowRect CDialog::GetClientRect() const
+{
+    AssertGuiThread();
+    return m_window ? WindowRect{0, 0, m_window->width(), m_window->height()} : WindowRect{};
 }
 
 void CDialog::SetWindowText(const std::string& text)

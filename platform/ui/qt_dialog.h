@@ -105,6 +105,8 @@ public:
     bool IsWindowVisible() const;
     // Position relative to the parent (screen position for a top-level window).
     WindowRect GetWindowRect() const;
+    // The client area: (0, 0) and the window's size.
+    WindowRect GetClientRect() const;
     void SetWindowText(const std::string& text);
     void EnableWindow(bool enable);
     bool IsWindowEnabled() const;
