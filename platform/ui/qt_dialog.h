@@ -7,6 +7,7 @@
 //     inline constexpr ControlTemplate kVolumeControls[] = {
 //         {ControlKind::Slider, 1101, "", {20, 40, 30, 200}, kStyleVertical},
 //         {ControlKind::CheckBox, 1481, "", {60, 40, 60, 24}, kStylePushLike},
+//         {ControlKind::Edit, 1201, "", {60, 80, 60, 24}},
 //     };
 //     inline constexpr DialogTemplate kVolumeTemplate{133, "", 600, 300, kVolumeControls};
 //
@@ -14,26 +15,48 @@
 //     public:
 //         CVolumeDlg() : CDialog(kVolumeTemplate)
 //         {
+//             // A register follows the thumb while it moves and where it stops.
+//             OnSliderMoved(1101, [this](int pos) { WriteVolume(pos); });
 //             OnSliderReleased(1101, [this](int pos) { WriteVolume(pos); });
+//             OnSliderKeyUp(1101, [this](int pos) { WriteVolume(pos); });
+//             OnKillFocus(1201, [this] { WriteGain(GetItemText(1201)); });
 //         }
 //     protected:
 //         bool OnInitDialog() override   // fill from the register images
 //         {
 //             SetSliderRange(1101, 0, 255);
 //             SetSliderPos(1101, 255 - g_RegisterImage1[0x0C]);
+//             SetItemFont(1201, "MS Shell Dlg", 8, true);
+//             SetItemBkColor(1201, 0x00FFFF00);   // COLORREF: cyan
+//             SetTimer(1, 100);                   // OnTimer(1) every 100 ms
 //             return true;
 //         }
+//         bool PreTranslateKey(int focusId, QKeyEvent* event) override
+//         {
+//             // The slider still shows the position before the key.
+//             if (focusId == 1101)
+//                 m_before = GetSliderPos(1101);
+//             return false;
+//         }
+//         void OnTimer(int id) override { ... }
 //     };
 //
 //     page.Create(mainWindow);  page.MoveWindow(15, 57);  page.ShowWindow(true);
 //     ...
-//     page.DestroyWindow();     // the object and its settings stay
+//     page.DestroyWindow();     // the object and its settings stay; timers stop
 //
-// Handlers are registered once, in the constructor, and are connected to Qt's user
-// signals only (clicked, activated, textEdited, sliderReleased, actionTriggered,
-// sliderMoved), so filling controls from code never runs a handler that writes to
-// a chip. Every control accessor does nothing (or returns 0 / "") without a window.
-// Each control's object name is "id<number>", e.g. "id1013".
+//     CSetportDlg dialog;       // a modal dialog: its own window for the run
+//     if (dialog.DoModal(mainWindow) == IDOK) ...   // OK calls EndDialog(IDOK)
+//
+// Handlers are registered once, in the constructor, and are connected to what
+// only the user does (clicked, activated, textEdited, sliderPressed / Released /
+// Moved, actionTriggered, a selection or cell edit while the fill code holds a
+// signal blocker), so filling controls from code never runs a handler that writes
+// to a chip. Focus hooks follow the keyboard focus, also when code moves it, as
+// WM_SETFOCUS does. Every accessor does nothing (or returns 0 / "") without a
+// window, and every public method aborts when called off the GUI thread
+// (platform/ui/gui_thread.h). Each control's object name is ControlName(id),
+// "id<number>", e.g. "id1013".
 
 #include <cstdint>
 #include <functional>
