@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -64,7 +65,8 @@ public:
             m_owner->m_keyFromControl = nullptr;
         if (watched != m_owner->m_window) {
             const QEvent::Type type = event->type();
-            if (type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::KeyRelease)
+            if (type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::KeyRelease &&
+                type != QEvent::MouseButtonRelease)
                 return false;
             const int id = m_owner->ControlId(watched);
             return id != 0 && m_owner->ControlEvent(id, watched, event);
@@ -473,6 +475,14 @@ bool CDialog::ControlEvent(int id, QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (IsKind(id, ControlKind::Slider) && !key->isAutoRepeat() && IsSliderKey(key->key()))
             Fire(m_keyUp, id, GetSliderPos(id));
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        // The button up after paging by clicks on the groove ends a scroll as the
+        // thumb's release does (TB_ENDTRACK); the thumb reports its own.
+        auto* slider = qobject_cast<QSlider*>(static_cast<QWidget*>(watched));
+        if (slider && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !slider->isSliderDown())
+            Fire(m_released, id, GetSliderPos(id));
         return false;
     }
     // A drop-down of the control opening or closing moves no focus on Windows.

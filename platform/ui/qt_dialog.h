@@ -218,6 +218,7 @@ public:
     // The control gained or lost the keyboard focus (not to its own drop-down).
     void OnSetFocus(int id, std::function<void()> handler);
     void OnKillFocus(int id, std::function<void()> handler);
+    // The thumb let go, or the mouse button up after paging by clicks on the groove.
     void OnSliderReleased(int id, std::function<void(int pos)> handler);
     // The mouse button went down on the thumb.
     void OnSliderPressed(int id, std::function<void(int pos)> handler);

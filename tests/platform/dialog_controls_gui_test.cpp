@@ -407,10 +407,21 @@ TEST_F(DialogControls, SliderMouseHooksCountAsATrackBar)
     EXPECT_EQ(m_page.events[m_page.events.size() - 2], "2008:moved:" + std::to_string(end));
     EXPECT_EQ(m_page.events.back(), "2008:released:" + std::to_string(end));
 
+    // A click on the groove below the thumb pages toward the maximum; the button
+    // going up ends that scroll too.
+    m_page.events.clear();
+    const QPoint groove(handle.x(), slider->height() - 3);
+    QTest::mousePress(slider, Qt::LeftButton, {}, groove);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, groove);
+    const int paged = m_page.GetSliderPos(kSlider);
+    EXPECT_GT(paged, end);
+    EXPECT_EQ(m_page.events, (std::vector<std::string>{"2008:action:" + std::to_string(paged),
+                                                       "2008:released:" + std::to_string(paged)}));
+
     // A key the slider leaves travels up to the window; the page sees it once.
     m_page.events.clear();
     QTest::keyClick(slider, Qt::Key_F5);
-    EXPECT_EQ(m_page.events, std::vector<std::string>{"2008:key:" + std::to_string(end)});
+    EXPECT_EQ(m_page.events, std::vector<std::string>{"2008:key:" + std::to_string(paged)});
 }
 
 TEST_F(DialogControls, ColorsAndFontsShowOnTheControls)
