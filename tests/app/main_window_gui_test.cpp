@@ -429,18 +429,20 @@ TEST_F(MainWindowTest, MovesNotifyTheShownFilterPageOncePerPositionAndTheLogFoll
 
     CLogDlg* log = m_dlg->LogWindow();
     ASSERT_NE(log, nullptr);
-    const QPoint hiddenAt = log->pos();
+    const WindowRect hiddenAt = log->GetWindowRect();
     m_dlg->OnMoving(KpaRect{300, 160, 1640, 1032});
-    EXPECT_EQ(log->pos(), hiddenAt);
+    EXPECT_EQ(log->GetWindowRect().x, hiddenAt.x);
+    EXPECT_EQ(log->GetWindowRect().y, hiddenAt.y);
     EXPECT_EQ(design->messages.size(), 2u);
 
     QTest::mouseClick(static_cast<QAbstractButton*>(Control(1010)), Qt::LeftButton);
-    EXPECT_TRUE(log->isVisible());
+    EXPECT_TRUE(log->IsWindowVisible());
     EXPECT_EQ(m_dlg->GetItemText(1010), "Hide Log");
     m_dlg->OnMoving(KpaRect{400, 170, 1740, 1042});
-    EXPECT_EQ(log->pos(), QPoint(1749, 195));
+    EXPECT_EQ(log->GetWindowRect().x, 1749);
+    EXPECT_EQ(log->GetWindowRect().y, 195);
     QTest::mouseClick(static_cast<QAbstractButton*>(Control(1010)), Qt::LeftButton);
-    EXPECT_FALSE(log->isVisible());
+    EXPECT_FALSE(log->IsWindowVisible());
     EXPECT_EQ(m_dlg->GetItemText(1010), "Show Log");
 }
 
@@ -672,7 +674,7 @@ TEST_F(MainWindowTest, ControlModeWithTheLinkClosedOnlySwitchesTheLogWindow)
         while (m_dlg->QueuedCount() > 0)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
         EXPECT_EQ(log->IsShellActive(), onBoard == 1);
-        EXPECT_EQ(log->findChild<QWidget*>("id1516")->isHidden(), onBoard == 0);
+        EXPECT_EQ(log->IsItemShown(1516), onBoard == 1);
         EXPECT_FALSE(CDeviceManager::GetInstance().IsConnected());
     }
     PostKpaMessage(m_dlg.get(), WM_KPA_SET_CONTROL_MODE, 22, 0);

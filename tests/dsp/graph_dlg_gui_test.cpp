@@ -351,6 +351,8 @@ TEST_F(GraphDlgTest, CaptionStripMovesTheWindowAndKeepsTheOffset)
     EXPECT_EQ(dlg.m_ptOffset.y, 265);
     QWidget* w = dlg.GetWindow();
     EXPECT_TRUE(w->isWindow());
+    EXPECT_EQ(w->windowType(), Qt::Tool);
+    EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
     w->move(400, 300);
     w->show();
     dlg.InitEQGraph(0);
