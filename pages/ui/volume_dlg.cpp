@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QKeyEvent>
 
+#include "link/register_description.h"
+#include "link/register_value_texts.h"
 #include "pages/amp_rules.h"
 #include "pages/config_files.h"
 #include "pages/register_section.h"
@@ -77,7 +79,7 @@ CVolumeDlg::CVolumeDlg(const DialogTemplate& tpl, CMessageTarget* mainWindow, in
     });
     ConnectLinkBoxes();
     for (int i = 0; i < 5; ++i)
-        OnTextEdited(ChipId(kPowerInputs[i]), [this, i](const std::string& text) { m_strPowerInputs[i] = text; });
+        OnEditChange(ChipId(kPowerInputs[i]), [this, i](const std::string& text) { m_strPowerInputs[i] = text; });
     OnClicked(ChipId(kBrowse), [this] { OnBrowseConfigFolder(); });
     for (int n = 0; n < kConfigCount; ++n)
         OnClicked(ChipId(kConfig0 + n), [this, n] { OnConfigButton(n); });
@@ -251,14 +253,14 @@ void CVolumeDlg::WriteLevel(int reg, int value, bool relay)
         const int master = reg == kMasterReg ? value : ImageByte(kMasterReg);
         const int fine = reg == kFineReg ? value : ImageByte(kFineReg);
         ShowMaster(master, fine);
-        SetStatus(MasterLevelText(master, fine));
+        SetStatus(MasterVolumeText(master, fine));
         if (reg == kMasterReg)
             SetItemText(ChipId(kMasterValue), StrPrintf("0x%02X", value));
     } else if (reg == kCh1Reg || reg == kCh2Reg) {
         if (value < 0 || value > 255)
             return;
         ShowChannel(reg, value);
-        SetStatus(ChannelLevelText(value));
+        SetStatus(ChannelVolumeText(value));
     } else {
         return;
     }
@@ -276,13 +278,13 @@ void CVolumeDlg::WriteLevel(int reg, int value, bool relay)
 
 void CVolumeDlg::ShowMaster(int master, int fine)
 {
-    SetItemText(ChipId(kMasterLevel), MasterLevelText(master, fine));
+    SetItemText(ChipId(kMasterLevel), MasterVolumeText(master, fine));
 }
 
 void CVolumeDlg::ShowChannel(int reg, int value)
 {
     const ChannelControls c = ChannelOf(reg);
-    SetItemText(ChipId(c.level), ChannelLevelText(value));
+    SetItemText(ChipId(c.level), ChannelVolumeText(value));
     SetItemText(ChipId(c.value), StrPrintf("0x%02X", value));
 }
 
@@ -405,10 +407,10 @@ bool CVolumeDlg::WriteLevels(const std::string& path, const std::string& section
 {
     std::vector<SectionLine> lines;
     if (withMaster)
-        lines.push_back({kMasterReg, ImageByte(kMasterReg), "Master Volume : " + RegisterComment(Chip(), kMasterReg)});
+        lines.push_back({kMasterReg, ImageByte(kMasterReg), "Master Volume : " + DescribeRegister(Chip(), kMasterReg)});
     lines.push_back({kFineReg, ImageByte(kFineReg), "Master Volume Fine Control"});
-    lines.push_back({kCh1Reg, ImageByte(kCh1Reg), "CH1 Volume : " + RegisterComment(Chip(), kCh1Reg)});
-    lines.push_back({kCh2Reg, ImageByte(kCh2Reg), "CH2 Volume : " + RegisterComment(Chip(), kCh2Reg)});
+    lines.push_back({kCh1Reg, ImageByte(kCh1Reg), "CH1 Volume : " + DescribeRegister(Chip(), kCh1Reg)});
+    lines.push_back({kCh2Reg, ImageByte(kCh2Reg), "CH2 Volume : " + DescribeRegister(Chip(), kCh2Reg)});
     lines.push_back({kPrescalerReg, ImageByte(kPrescalerReg), "Prescaler Value"});
     return WriteRegisterSection(path, section, lines);
 }
