@@ -15,22 +15,12 @@
 
 #include "link/register_images.h"
 #include "tests/sim/bridge_sim.h"
+#include "tests/support/bridge_session.h"
 #include "tests/support/packets_so_far.h"
+#include "tests/support/program_state_scope.h"
 #include "tests/support/recording_host.h"
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-// A log line without its clock part, which must have the form HH:MM:SS.
-std::string WithoutTime(const std::string& line)
-{
-    static const std::regex kTime(R"(^Time\[([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]\]\t)");
-    std::smatch match;
-    if (!std::regex_search(line, match, kTime))
-        return "bad time: " + line;
-    return match.suffix().str();
-}
 
 // The device manager connected over a pty to the simulated bridge as COM200.
 class SerialLink : public ::testing::Test {
@@ -38,9 +28,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_sim.IsRunning());
-        ResetRegisterImages();
-        g_OnBoardMode = 0;
-        Dm().m_bSuppressTransfer = 0;
         Dm().SetMainWindow(&m_host);
         ::setenv("KPA_COM_PORTS", ("COM200=" + m_sim.SlavePath()).c_str(), 1);
         ASSERT_TRUE(Dm().Connect(INTERFACE_SERIAL));
@@ -49,18 +36,11 @@ protected:
         m_host.Clear();
     }
 
-    void TearDown() override
-    {
-        Dm().Close();
-        Dm().m_bSuppressTransfer = 0;
-        Dm().SetMainWindow(nullptr);
-        ::unsetenv("KPA_COM_PORTS");
-    }
-
     static CDeviceManager& Dm() { return CDeviceManager::GetInstance(); }
 
     std::vector<Bytes> PacketsSoFar() { return ::PacketsSoFar(m_sim); }
 
+    CProgramStateScope m_state;
     RecordingHost m_host;
     CBridgeSim m_sim;
 };
@@ -162,7 +142,7 @@ TEST_F(SerialLink, RegisterWritesTable)
             EXPECT_TRUE(logs.empty());
         } else {
             ASSERT_EQ(logs.size(), 1u);
-            EXPECT_EQ(WithoutTime(logs[0]), c.logLine);
+            EXPECT_EQ(LogLineWithoutTime(logs[0]), c.logLine);
         }
         if (!c.linkOpen) {
             ASSERT_TRUE(Dm().OpenSerial("COM200", 38400, 0, 8, 0));
@@ -314,7 +294,7 @@ TEST_F(SerialLink, SuppressedTransfersSendNothingButStillLog)
     Dm().WriteRaw(raw, 3);
     EXPECT_EQ(g_RegisterImage32[0x85], 0x01020304u);
     ASSERT_EQ(m_host.Logs().size(), 2u);
-    EXPECT_EQ(WithoutTime(m_host.Logs()[0]), "Slave[0x56]\tAddress[0x05]\tData[0x77]");
+    EXPECT_EQ(LogLineWithoutTime(m_host.Logs()[0]), "Slave[0x56]\tAddress[0x05]\tData[0x77]");
     Dm().m_bSuppressTransfer = 0;
     EXPECT_TRUE(PacketsSoFar().empty());
     EXPECT_EQ(m_sim.ReceivedBytes().size(), 5u);  // the marker write only
