@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "link/com_port_names.h"
 #include "link/device_manager.h"
 #include "link/register_images.h"
+#include "platform/atomic_file.h"
 #include "platform/user_notify.h"
 #include "state/shared_state.h"
 
@@ -34,6 +36,8 @@ void ResetProgramState()
     ResetRegisterImages();
     g_OnBoardMode = 0;
     g_LocalEcho = 1;
+    SetComPortProfileLookup(nullptr);
+    SetAtomicWriteFaultHook({});
     ResetDeviceManagerState();
 }
 

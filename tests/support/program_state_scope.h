@@ -13,8 +13,8 @@
 void ResetDeviceManagerState();
 
 // Puts every piece of program-wide state back to its start-up values: the shared
-// globals, the register images and slave addresses, the link mode flags and the
-// device manager.
+// globals, the register images and slave addresses, the link mode flags, the COM
+// port profile lookup, the atomic-write fault hook and the device manager.
 void ResetProgramState();
 
 // One test's program state. On construction and again on destruction it resets
