@@ -18,6 +18,7 @@
 #include "link/shell_commands.h"
 #include "platform/ui/qt_message_hub.h"
 #include "tests/support/on_board_mode_scope.h"
+#include "tests/support/qt_program_state_scope.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ protected:
         QTest::keyClicks(edit, text);
     }
 
+    CQtProgramStateScope m_state;
     FakePort m_port;
     RecordingOwner m_owner;
     CLogDlg m_dlg {&m_owner, &m_port};
@@ -303,7 +305,7 @@ TEST(LogFileChoice, UnwritableProgramFolderFallsBackToTheStateFolder)
 
 TEST(LogDlgOwner, EngineMessagesReachTheOwner)
 {
-    int savedMode = g_OnBoardMode;
+    CQtProgramStateScope state;
     g_OnBoardMode = 1;
     FakePort port;
     RecordingOwner owner;
@@ -315,7 +317,6 @@ TEST(LogDlgOwner, EngineMessagesReachTheOwner)
     dlg.OnTimerTick();
     port.m_input = "{\r\n    \"returnValue\": false\r\n}\r\n";
     dlg.OnTimerTick();
-    g_OnBoardMode = savedMode;
     EXPECT_EQ(owner.m_seen,
         (std::vector<uint32_t> {WM_KPA_READBACK_PROGRESS, WM_KPA_READBACK_END, WM_KPA_READBACK_DONE,
             WM_KPA_READBACK_IDLE, WM_KPA_MAIN_COMMAND, WM_KPA_SNAPSHOT_READBACK, WM_KPA_READBACK_DONE}));
