@@ -12,6 +12,7 @@
 #include "link/ftdi_latency.h"
 #include "link/port_info.h"
 #include "platform/profile_store.h"
+#include "tests/support/program_state_scope.h"
 
 namespace {
 
@@ -48,11 +49,7 @@ std::string ReadFile(const fs::path& file)
 
 class ComPortNames : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        ::unsetenv("KPA_COM_PORTS");
-        SetComPortProfileLookup(nullptr);
-    }
+    CProgramStateScope m_state;
 };
 
 TEST_F(ComPortNames, ResolveInOrderEnvironmentProfileFixedBlocks)
@@ -82,16 +79,14 @@ TEST_F(ComPortNames, ResolveInOrderEnvironmentProfileFixedBlocks)
 
 TEST_F(ComPortNames, ProfileSectionPortsMapsAndListsNamesByDefault)
 {
-    TempDir config;
-    const char* old = ::getenv("XDG_CONFIG_HOME");
-    std::string saved = old ? old : "";
-    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-    const fs::path present = config.Path() / "ttyP";
+    // The scope points XDG_CONFIG_HOME at this folder.
+    const fs::path config = m_state.Path("config");
+    const fs::path present = config / "ttyP";
     WriteFile(present, "");
-    const fs::path envTarget = config.Path() / "ttyE";
+    const fs::path envTarget = config / "ttyE";
     WriteFile(envTarget, "");
     ASSERT_TRUE(WriteProfileString("Ports", "COM12", present.string()));
-    ASSERT_TRUE(WriteProfileString("Ports", "COM13", (config.Path() / "absent").string()));
+    ASSERT_TRUE(WriteProfileString("Ports", "COM13", (config / "absent").string()));
     ASSERT_TRUE(WriteProfileString("Ports", "COM14", present.string()));
     ASSERT_TRUE(WriteProfileString("Ports", "not a port", present.string()));
     ::setenv("KPA_COM_PORTS", ("COM14=" + envTarget.string()).c_str(), 1);
@@ -102,13 +97,9 @@ TEST_F(ComPortNames, ProfileSectionPortsMapsAndListsNamesByDefault)
     EXPECT_EQ(ResolveComPortPath("COM15"), "/dev/ttyS14");
     // Listed when the target exists; the environment wins for COM14.
     std::vector<std::string> listed;
-    for (const ComPortEntry& entry : ListComPorts((config.Path() / "no-sys").string()))
+    for (const ComPortEntry& entry : ListComPorts((config / "no-sys").string()))
         listed.push_back(entry.comName + "=" + entry.devicePath);
     EXPECT_EQ(listed, (std::vector<std::string>{"COM12=" + present.string(), "COM14=" + envTarget.string()}));
-    if (old)
-        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else
-        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(ComPortNames, FixedNameOfDevicePath)
