@@ -55,12 +55,10 @@ protected:
 TEST_F(ComPortNames, ResolveInOrderEnvironmentProfileFixedBlocks)
 {
     ::setenv("KPA_COM_PORTS", "COM200=/dev/pts/7; com5 = /tmp/ttyV0 ;junk;COM0=/x;=/y", 1);
-    std::map<std::string, std::string> profile = {{"COM5", "/dev/profile5"}, {"COM7", "/dev/profile7"},
-                                                  {"COM300", "/dev/ttyV300"}};
-    SetComPortProfileLookup([&](const std::string& name) {
-        auto it = profile.find(name);
-        return it == profile.end() ? std::string() : it->second;
-    });
+    // The profile of the scope's configuration folder.
+    for (const auto& [name, path] : {std::pair{"COM5", "/dev/profile5"}, std::pair{"com7", " /dev/profile7 "},
+                                     std::pair{"COM300", "/dev/ttyV300"}})
+        ASSERT_TRUE(WriteProfileString("Ports", name, path));
     struct Case {
         const char* name;
         const char* path;
@@ -90,7 +88,6 @@ TEST_F(ComPortNames, ProfileSectionPortsMapsAndListsNamesByDefault)
     ASSERT_TRUE(WriteProfileString("Ports", "COM14", present.string()));
     ASSERT_TRUE(WriteProfileString("Ports", "not a port", present.string()));
     ::setenv("KPA_COM_PORTS", ("COM14=" + envTarget.string()).c_str(), 1);
-    SetComPortProfileLookup(nullptr);
 
     EXPECT_EQ(ResolveComPortPath("COM12"), present.string());
     EXPECT_EQ(ResolveComPortPath("COM14"), envTarget.string());

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "link/com_port_names.h"
 #include "link/device_manager.h"
 #include "link/register_images.h"
 #include "platform/atomic_file.h"
@@ -28,7 +27,6 @@ void ResetProgramState()
     ResetRegisterImages();
     g_OnBoardMode = 0;
     g_LocalEcho = 1;
-    SetComPortProfileLookup(nullptr);
     SetAtomicWriteFaultHook({});
     ResetDeviceManagerState();
 }
