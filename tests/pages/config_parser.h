@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+// Every key of an INI file as Python's configparser (interpolation off) reads it,
+// one "section\x1fkey\x1fvalue" line each, in file order.
+inline std::vector<std::string> ReadWithConfigParser(const std::string& path)
+{
+    const std::string script = std::string(getenv("KPA_SOURCE_DIR")) + "/tests/platform/py/read_ini.py";
+    const std::string command = "/usr/bin/python3 '" + script + "' '" + path + "'";
+    std::vector<std::string> lines;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        ADD_FAILURE() << "cannot run " << command;
+        return lines;
+    }
+    std::string line;
+    for (int c; (c = fgetc(pipe)) != EOF;) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    EXPECT_EQ(pclose(pipe), 0);
+    return lines;
+}
+
+// The lines ReadWithConfigParser gives for one section's keys and values.
+inline std::vector<std::string> SectionLines(const std::string& section,
+                                             const std::vector<std::pair<std::string, std::string>>& keys)
+{
+    std::vector<std::string> lines;
+    for (const auto& [key, value] : keys)
+        lines.push_back(section + "\x1f" + key + "\x1f" + value);
+    return lines;
+}
