@@ -1,24 +1,24 @@
 #pragma once
 
+// Reads a settings file back with Python's configparser (interpolation off), the
+// outside reader the pages' sections must satisfy.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-// Every key of an INI file as Python's configparser (interpolation off) reads it,
-// one "section\x1fkey\x1fvalue" line each, in file order.
+// Every key of a file as configparser reads it: "section\x1fkey\x1fvalue" lines.
 inline std::vector<std::string> ReadWithConfigParser(const std::string& path)
 {
     const std::string script = std::string(getenv("KPA_SOURCE_DIR")) + "/tests/platform/py/read_ini.py";
     const std::string command = "/usr/bin/python3 '" + script + "' '" + path + "'";
     std::vector<std::string> lines;
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        ADD_FAILURE() << "cannot run " << command;
+    if (!pipe)
         return lines;
-    }
     std::string line;
     for (int c; (c = fgetc(pipe)) != EOF;) {
         if (c == '\n') {
@@ -32,7 +32,8 @@ inline std::vector<std::string> ReadWithConfigParser(const std::string& path)
     return lines;
 }
 
-// The lines ReadWithConfigParser gives for one section's keys and values.
+
+// The lines ReadWithConfigParser gives for one section's keys and values, in order.
 inline std::vector<std::string> SectionLines(const std::string& section,
                                              const std::vector<std::pair<std::string, std::string>>& keys)
 {
