@@ -7,6 +7,8 @@
 #include "app/ui/main_dlg.h"
 #include "pages/ui/input_dlg.h"
 #include "pages/ui/input_wf_dlg.h"
+#include "pages/ui/output_dlg.h"
+#include "pages/ui/output_wf_dlg.h"
 #include "pages/ui/preprocessor_dlg.h"
 #include "pages/ui/preprocessor_wf_dlg.h"
 #include "pages/ui/volume_dlg.h"
@@ -56,6 +58,12 @@ PageFactories BuiltInPages()
     };
     pages[static_cast<int>(PageId::PreprocessorWF)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
         return std::make_unique<CPreprocessorWFDlg>(&owner);
+    };
+    pages[static_cast<int>(PageId::Output)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<COutputDlg>(&owner);
+    };
+    pages[static_cast<int>(PageId::OutputWF)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<COutputWFDlg>(&owner);
     };
     return pages;
 }
