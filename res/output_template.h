@@ -17,7 +17,7 @@ struct OutputIds {
     int mlpSlider, mlpText, mlpNs;
     int start, stop, level, detectChannel, detectPosition, progress;
     int switching[4];
-    int maskHigh, maskLow;
+    int mask[2];  // "High", "Low"
     int monitor1[7];
     int monitor2[7];
     int read, status;
@@ -29,12 +29,12 @@ struct OutputIds {
 inline constexpr OutputIds kOutputIds{
     1402, 1404, 1405, 1406, {1407, 1408, 1409, 1410}, 1411, 1412, 1413, 1414, 1460, 1415, 1427, 1428,
     {1429, 1430, 1431, 1432}, 1554, 1468, 1470, 1424, 1425, 1461, 1434, 1435, 1438, 1436, 1437, 1439,
-    {1440, 1441, 1442, 1443}, 1444, 1445, {1446, 1447, 1448, 1449, 1450, 1451, 1573},
+    {1440, 1441, 1442, 1443}, {1444, 1445}, {1446, 1447, 1448, 1449, 1450, 1451, 1573},
     {1452, 1453, 1454, 1455, 1456, 1457, 1574}, 1458, 1459, 1462, 1463, 1497, 1607, 1608, 1426, 1416};
 inline constexpr OutputIds kOutputWFIds{
     1354, 1355, 1356, 1357, {1358, 1359, 1360, 1361}, 1364, 1366, 1365, 1367, 1368, 1362, 1363, 1369,
     {1370, 1371, 1372, 1373}, 1555, 1465, 1466, 1374, 1375, 1376, 1377, 1379, 1378, 1380, 1381, 1382,
-    {1383, 1384, 1385, 1386}, 1389, 1390, {1392, 1393, 1394, 1395, 1396, 1397, 1575},
+    {1383, 1384, 1385, 1386}, {1389, 1390}, {1392, 1393, 1394, 1395, 1396, 1397, 1575},
     {1398, 1399, 1400, 1401, 1402, 1403, 1576}, 1387, 1388, 1404, 1405, 1498, 1607, 1608, 1391, 1417};
 
 // The items of the lists and the captions of the radio groups, in register value
@@ -125,8 +125,8 @@ constexpr std::array<ControlTemplate, kControlCount> OutputControls(const Output
         add(K::Radio, ids.switching[s], kSwitchingCaptions[s], {450, 200 + 24 * s, 146, 22},
             s == 0 ? kStyleGroupStart : kStyleNone);
     add(K::GroupBox, -1, "PWM Mask", {610, 180, 90, 74});
-    add(K::Radio, ids.maskHigh, "High", {620, 200, 76, 22}, kStyleGroupStart);
-    add(K::Radio, ids.maskLow, "Low", {620, 224, 76, 22});
+    add(K::Radio, ids.mask[0], "High", {620, 200, 76, 22}, kStyleGroupStart);
+    add(K::Radio, ids.mask[1], "Low", {620, 224, 76, 22});
 
     const int* monitors[] = {ids.monitor1, ids.monitor2};
     for (int m = 0; m < 2; ++m) {

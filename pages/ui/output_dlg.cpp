@@ -51,11 +51,10 @@ constexpr int kMaskValues[] = {0, kMaskLow};
 
 std::array<RadioGroup, 5> GroupsOf(const OutputIds& ids)
 {
-    static_assert(std::size(kMaskValues) == 2);
     return {{
         {ids.outputMode, kOutputModeField, kIndexValues},
         {ids.switching, kSwitchingField, kIndexValues},
-        {std::span<const int>(&ids.maskHigh, 2), kMaskField, kMaskValues},
+        {ids.mask, kMaskField, kMaskValues},
         {ids.monitor1, kMonitorFields[0], kMonitorCodes},
         {ids.monitor2, kMonitorFields[1], kMonitorCodes},
     }};
@@ -207,8 +206,6 @@ void COutputDlg::WriteSliderRegister(uint8_t reg, int value, int textId, int wid
 
 void COutputDlg::OnListSelected(int list, int index)
 {
-    if (index < 0)
-        return;
     const RegisterField field = ListsOf(m_ids)[list].field;
     CDeviceManager::GetInstance().WriteRegisterBits(Slave(), field.reg, index, field.width, field.shift);
 }

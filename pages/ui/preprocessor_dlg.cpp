@@ -69,19 +69,22 @@ bool CPreprocessorDlg::OnWindowEvent(QEvent* event)
     return false;
 }
 
+std::vector<int> CPreprocessorDlg::RowIds(int channel, int band) const
+{
+    std::vector<int> ids;
+    for (int index = 0; index < kRadioCount[band]; ++index)
+        ids.push_back(RadioId(channel, band, index));
+    return ids;
+}
+
 void CPreprocessorDlg::ShowBands()
 {
     for (int channel = 0; channel < 2; ++channel) {
         for (int band = 0; band < kBandCount; ++band) {
+            // A 2-bit field holding 3 ticks none of its row; the 1-bit fields of
+            // BQ13 and BQ14 never reach their third radio.
             const BqModeField& field = kBqModeFields[band];
-            std::vector<int> ids;
-            // A 1-bit band with a third radio (BQ13, BQ14) never ticks it.
-            const int shown = field.width == 1 ? 2 : kRadioCount[band];
-            for (int index = 0; index < kRadioCount[band]; ++index)
-                ids.push_back(RadioId(channel, band, index));
-            // A 2-bit field holding 3 ticks none of the row.
-            const int mode = BqMode(field, ImageByte(BqModeRegister(field, channel)));
-            CheckRadioOf(ids, mode < shown ? mode : -1);
+            CheckRadioOf(RowIds(channel, band), BqMode(field, ImageByte(BqModeRegister(field, channel))));
         }
     }
 }
@@ -118,8 +121,7 @@ void CPreprocessorDlg::OnBqModeClicked(int channel, int band)
         saved[other][band] = static_cast<uint8_t>(modeOf(other) & 1);
         WriteMode(channel, band, value);
         if (field.special != BqSpecial::Apeq || modeOf(other) != kBqSpecialValue) {
-            CheckRadioOf(std::vector<int>{RadioId(other, band, 0), RadioId(other, band, 1), RadioId(other, band, 2)},
-                         kBqSpecialValue);
+            CheckRadioOf(RowIds(other, band), kBqSpecialValue);
             WriteMode(other, band, kBqSpecialValue);
         }
     } else {
@@ -130,8 +132,7 @@ void CPreprocessorDlg::OnBqModeClicked(int channel, int band)
                                                                    : GetCheck(RadioId(other, band, kBqSpecialValue));
         if (otherSpecial) {
             const int restored = saved[other][band];
-            CheckRadioOf(std::vector<int>{RadioId(other, band, 0), RadioId(other, band, 1), RadioId(other, band, 2)},
-                         restored);
+            CheckRadioOf(RowIds(other, band), restored);
             WriteMode(other, band, restored);
         }
     }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "pages/ui/amp_page.h"
 
@@ -35,6 +36,7 @@ protected:
 
 private:
     int RadioId(int channel, int band, int index) const;
+    std::vector<int> RowIds(int channel, int band) const;
     // The ticked radio of a band row, -1 when none.
     int TickedIndex(int channel, int band) const;
     void ShowBands();

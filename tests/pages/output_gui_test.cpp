@@ -99,8 +99,8 @@ TEST_F(OutputPage, EachControlWritesItsField)
         {"output mode", 0x43, 0xFC, Act::Click, I.outputMode[2], {}, {0xFE}, {}},
         {"switching on", 0x34, 0x03, Act::Click, I.switching[0], {}, {0x00}, {}},
         {"switching CH2 off", 0x34, 0x03, Act::Click, I.switching[2], {}, {0x02}, {}},
-        {"mask low", 0x35, 0x00, Act::Click, I.maskLow, {}, {0x02}, {}},
-        {"mask high", 0x35, 0x02, Act::Click, I.maskHigh, {}, {0x00}, {}},
+        {"mask low", 0x35, 0x00, Act::Click, I.mask[1], {}, {0x02}, {}},
+        {"mask high", 0x35, 0x02, Act::Click, I.mask[0], {}, {0x00}, {}},
         {"monitor1 S-Data", 0x76, 0x31, Act::Click, I.monitor1[6], {}, {0x3F}, {}},
         {"monitor1 PWM Mask", 0x76, 0x31, Act::Click, I.monitor1[5], {}, {0x37}, {}},
         {"monitor2 FaultB", 0x76, 0x31, Act::Click, I.monitor2[0], {}, {0x01}, {}},
@@ -174,7 +174,7 @@ TEST_F(OutputPage, RefreshShowsTheStartUpDefaultsAndSendsNothing)
         EXPECT_EQ(page->GetSliderPos(d.pfcSlider), 9);
         EXPECT_EQ(page->GetSliderPos(d.ppcSlider), 6);
         EXPECT_EQ(page->GetSliderPos(d.mlpSlider), 113);
-        for (int id : {d.outputMode[0], d.switching[3], d.maskLow, d.monitor1[1], d.monitor2[3], d.wckOff})
+        for (int id : {d.outputMode[0], d.switching[3], d.mask[1], d.monitor1[1], d.monitor2[3], d.wckOff})
             EXPECT_TRUE(page->GetCheck(id)) << id;
         EXPECT_EQ(g_PfcText[chip].Get(), "0x00");
         EXPECT_EQ(g_PpcText[chip].Get(), "0x06");
@@ -192,7 +192,7 @@ TEST_F(OutputPage, RefreshShowsTheStartUpDefaultsAndSendsNothing)
         EXPECT_FALSE(Dlg()->GetCheck(I.monitor1[n])) << n;
         EXPECT_FALSE(Dlg()->GetCheck(I.monitor2[n])) << n;
     }
-    EXPECT_TRUE(Dlg()->GetCheck(I.maskLow));
+    EXPECT_TRUE(Dlg()->GetCheck(I.mask[1]));
     EXPECT_TRUE(Dlg()->GetCheck(I.wckOff));
     EXPECT_EQ(Dlg()->ComboGetCurSel(I.holdTime), -1);
     EXPECT_EQ(Dlg()->ComboGetCurSel(I.restoreThd), 7);
