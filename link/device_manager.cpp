@@ -13,6 +13,7 @@
 #include "platform/user_notify.h"
 
 std::atomic<int> g_OnBoardMode{0};
+// On, as the log window's Local Echo box starts ticked.
 std::atomic<int> g_LocalEcho{1};
 
 namespace {
@@ -223,6 +224,7 @@ void CDeviceManager::LogTransfer(const uint8_t* packet, int length)
 
 int CDeviceManager::TransferSerial(const uint8_t* packet, int length, uint8_t* reply)
 {
+    const CFrameScope frame(m_frameLock);
     if (g_OnBoardMode.load() != 0) {
         SendShellWrite(packet, length);
         return 0;
@@ -347,6 +349,7 @@ int CDeviceManager::SerialTransaction(const uint8_t* packet, int length, uint8_t
 
 int CDeviceManager::TransferUsb(const uint8_t* packet, int length, uint8_t* reply)
 {
+    const CFrameScope frame(m_frameLock);
     LogTransfer(packet, length);
     return 0;
 }

@@ -17,37 +17,6 @@ int MixerPosition(uint8_t code)
     return std::clamp(kMixerBottom - (code + (code & 1)) / 2, 0, kMixerBottom);
 }
 
-std::string MixerGainText(int code)
-{
-    if (code == 0)
-        return "-150 dB";
-    float gain = 0.0f;
-    if (code >= 1 && code <= 55)
-        gain = code * 0.5f - 33.0f;
-    else if (code >= 56 && code <= 101)
-        gain = (code - 54) * 0.25f - 6.0f;
-    else if (code >= 102 && code <= 127)
-        gain = (code - 100) * 0.5f + 5.0f;
-    else
-        return "";
-    return StrPrintf("%2.1f dB", gain);
-}
-
-std::string MasterLevelText(int master, int fine)
-{
-    if (master <= 3)
-        return "-295.000 dB";
-    const float level = (master - 255) * 0.5f + fine * 0.125f;
-    return StrPrintf("%3.3f dB", level);
-}
-
-std::string ChannelLevelText(int value)
-{
-    if (value == 0)
-        return "-295.0 dB";
-    return StrPrintf("%3.1f dB", (value - 159) * 0.5);
-}
-
 std::string OffsetText(int steps)
 {
     return StrPrintf("%2.1f dB", steps * 0.5);

@@ -14,12 +14,9 @@ uint8_t MixerCode(int position, bool inverted);
 // The slider position of a code, clamped to 0..63 (codes above 126 lie above the
 // slider's top).
 int MixerPosition(uint8_t code);
-// "%2.1f dB" of a mixer code's gain, "-150 dB" for 0, "" outside 0..127.
-std::string MixerGainText(int code);
+// The mixer gain and volume level texts are link/register_value_texts.h's.
 
-// Volume levels.
-std::string MasterLevelText(int master, int fine);
-std::string ChannelLevelText(int value);
+// "%2.1f dB" of the channel offset, steps of 0.5 dB.
 std::string OffsetText(int steps);
 
 // The output-power estimate of a prescaler value, four texts (peak current, power

@@ -5,6 +5,7 @@
 #include <Qt>
 
 #include "link/device_manager.h"
+#include "link/register_value_texts.h"
 #include "pages/amp_rules.h"
 #include "pages/register_section.h"
 #include "platform/c_format.h"

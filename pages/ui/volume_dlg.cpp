@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 
+#include "link/register_value_texts.h"
 #include "pages/amp_rules.h"
 #include "pages/config_files.h"
 #include "pages/register_section.h"
@@ -251,14 +252,14 @@ void CVolumeDlg::WriteLevel(int reg, int value, bool relay)
         const int master = reg == kMasterReg ? value : ImageByte(kMasterReg);
         const int fine = reg == kFineReg ? value : ImageByte(kFineReg);
         ShowMaster(master, fine);
-        SetStatus(MasterLevelText(master, fine));
+        SetStatus(MasterVolumeText(master, fine));
         if (reg == kMasterReg)
             SetItemText(ChipId(kMasterValue), StrPrintf("0x%02X", value));
     } else if (reg == kCh1Reg || reg == kCh2Reg) {
         if (value < 0 || value > 255)
             return;
         ShowChannel(reg, value);
-        SetStatus(ChannelLevelText(value));
+        SetStatus(ChannelVolumeText(value));
     } else {
         return;
     }
@@ -276,13 +277,13 @@ void CVolumeDlg::WriteLevel(int reg, int value, bool relay)
 
 void CVolumeDlg::ShowMaster(int master, int fine)
 {
-    SetItemText(ChipId(kMasterLevel), MasterLevelText(master, fine));
+    SetItemText(ChipId(kMasterLevel), MasterVolumeText(master, fine));
 }
 
 void CVolumeDlg::ShowChannel(int reg, int value)
 {
     const ChannelControls c = ChannelOf(reg);
-    SetItemText(ChipId(c.level), ChannelLevelText(value));
+    SetItemText(ChipId(c.level), ChannelVolumeText(value));
     SetItemText(ChipId(c.value), StrPrintf("0x%02X", value));
 }
 

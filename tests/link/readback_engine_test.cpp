@@ -10,6 +10,7 @@
 #include "link/device_manager.h"
 #include "link/shell_commands.h"
 #include "tests/support/on_board_mode_scope.h"
+#include "tests/support/program_state_scope.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ protected:
         m_engine.QueueCommandLine(line);
     }
 
+    CProgramStateScope m_state;
     FakeShellPort m_port;
     RecordingSink m_sink;
     CReadbackEngine m_engine {m_port, m_sink};
@@ -132,8 +134,11 @@ TEST_F(ReadbackEngineTest, ThreeReadsGiveThreeResultsInOrder)
     std::vector<BlockOnBoardReadback> results;
     std::vector<int64_t> progress;
     for (const KpaMessage& m : m_sink.m_messages) {
-        if (m.message == WM_KPA_READBACK_RESULT)
-            results.push_back(std::any_cast<BlockOnBoardReadback>(m.payload));
+        if (m.message == WM_KPA_READBACK_RESULT) {
+            const auto* block = std::get_if<BlockOnBoardReadback>(&m.payload);
+            ASSERT_NE(block, nullptr);
+            results.push_back(*block);
+        }
         if (m.message == WM_KPA_READBACK_PROGRESS) {
             progress.push_back(m.wParam);
             EXPECT_EQ(m.text, "Progress On Board Reading");
@@ -224,9 +229,10 @@ TEST_F(ReadbackEngineTest, AnswersWithoutAValueConsumeTheirBlocks)
     for (const KpaMessage& m : m_sink.m_messages) {
         if (m.message != WM_KPA_READBACK_RESULT)
             continue;
-        auto block = std::any_cast<BlockOnBoardReadback>(m.payload);
-        EXPECT_EQ(block.address, 0x12);
-        EXPECT_EQ(block.byteResult, 0xC3);
+        const auto* block = std::get_if<BlockOnBoardReadback>(&m.payload);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->address, 0x12);
+        EXPECT_EQ(block->byteResult, 0xC3);
     }
     EXPECT_TRUE(m_engine.PendingBlocks().empty());
 }

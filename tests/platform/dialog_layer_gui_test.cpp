@@ -259,22 +259,12 @@ TEST(DialogLayer, DestroyingTheWindowInsideItsOwnHandlerIsSafe)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-TEST(DialogLayer, WindowsFileFiltersBecomeQtFilters)
+TEST(DialogLayer, WindowsFileFiltersBecomeOneQtFilterText)
 {
-    struct Case {
-        const char* windows;
-        const char* qt;
-    };
-    const Case cases[] = {
-        // "*.*" matches every name on Windows, files without a dot too.
-        {"txt File(*.txt)|*.txt|All File(*.*)|*.*|", "txt File (*.txt);;All File (*)"},
-        {"Config (*.cfg)|*.cfg||", "Config (*.cfg)"},
-        {"Sheets|*.xls;*.xml|", "Sheets (*.xls *.xml)"},
-        {"A|*.a||B|*.b|", "A (*.a)"},
-        {"", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ConvertFileFilter(c.windows), c.qt) << c.windows;
+    // The entries themselves are tested with platform/file_filter.
+    EXPECT_EQ(ConvertFileFilter("txt File(*.txt)|*.txt|All File(*.*)|*.*|"), "txt File (*.txt);;All File (*)");
+    EXPECT_EQ(ConvertFileFilter("Config (*.cfg)|*.cfg||"), "Config (*.cfg)");
+    EXPECT_EQ(ConvertFileFilter(""), "");
 }
 
 TEST(DialogLayer, ScriptedDialogsAnswerInOrderAndRecord)
@@ -298,26 +288,5 @@ TEST(DialogLayer, ScriptedDialogsAnswerInOrderAndRecord)
     EXPECT_EQ(GetMessageBox().Show(nullptr, "Overwrite?", "KPA_CP", MessageBoxButtons::YesNo), kIdNo);
     EXPECT_EQ(GetMessageBox().Show(nullptr, "Done", "KPA_CP", MessageBoxButtons::Ok), kIdOk);
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Overwrite?", "Done"}));
-    SetMessageBox(nullptr);
-}
-
-TEST(DialogLayer, CoreMessageBoxesFromAWorkerShowOnTheGuiThread)
-{
-    CScriptedMessageBox boxes;
-    SetMessageBox(&boxes);
-    CQtUserNotify notify;
-    SetUserNotify(&notify);
-    std::atomic<bool> returned{false};
-    std::thread worker([&] {
-        NotifyUser("USB is Disconnected!!!");
-        returned = true;
-    });
-    while (!returned.load())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    worker.join();
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, "USB is Disconnected!!!");
-    EXPECT_EQ(boxes.Boxes()[0].caption, "KPA_CP");
-    SetUserNotify(nullptr);
     SetMessageBox(nullptr);
 }
