@@ -15,12 +15,3 @@ bool WriteRegisterSection(const std::string& path, std::string_view section, std
     }
     return WritePrivateProfileString(section, "NumberOfData", StrPrintf("%02X", n), path) && ok;
 }
-
-std::string RegisterComment(int chip, int reg)
-{
-    // The register descriptions are not in the link layer yet; until then a line
-    // carries the bare " % " behind its value, which every reader ignores.
-    (void)chip;
-    (void)reg;
-    return "";
-}

@@ -19,6 +19,3 @@ struct SectionLine {
 // then "NumberOfData" with the count, in the place the "00" took. A reader that
 // stops early sees a section that claims no lines. False when a write failed.
 bool WriteRegisterSection(const std::string& path, std::string_view section, std::span<const SectionLine> lines);
-
-// The comment of a register's line: its current meaning in chip's image.
-std::string RegisterComment(int chip, int reg);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QEvent>
-#include <QFont>
 #include <QKeyEvent>
 #include <QObject>
 #include <QWheelEvent>
@@ -76,8 +75,7 @@ void CAmpPage::ShowChipMark(int id, bool showInTwoChipMode)
 {
     if (!g_TwoChipMode.load())
         return;
-    if (QWidget* mark = GetControl(id))
-        mark->setFont(QFont(QStringLiteral("MS Shell Dlg"), 20));
+    SetItemFont(id, "MS Shell Dlg", 20);
     SetItemText(id, Chip() == 1 ? "#2" : "#1");
     if (showInTwoChipMode)
         ShowItem(id, true);
@@ -87,6 +85,8 @@ void CAmpPage::AddSliderRule(int id, std::function<void(int)> write)
 {
     m_sliderWrites[id] = write;
     OnSliderReleased(id, write);
+    OnSliderPressed(id, write);
+    OnSliderKeyUp(id, write);
     OnSliderMoved(id, write);
     OnSliderAction(id, std::move(write));
 }

@@ -46,8 +46,9 @@ protected:
     // two-chip mode when showInTwoChipMode, else left as it is.
     void ShowChipMark(int id, bool showInTwoChipMode);
 
-    // A slider that writes: write(position) runs when the thumb is released, at
-    // each step of a drag, after each scroll action (a key, a click on the groove),
+    // A slider that writes: write(position) runs when the thumb is pressed and
+    // released, at each step of a drag, after each scroll action (a key, a click
+    // on the groove) and when its key is let go,
     // before one of the page's cursor keys takes effect (with the position it
     // leaves), and after a wheel notch moved it one position. The writer compares
     // with the register, so a position already written costs nothing.

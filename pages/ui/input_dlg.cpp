@@ -5,6 +5,7 @@
 #include <Qt>
 
 #include "link/device_manager.h"
+#include "link/register_description.h"
 #include "link/register_value_texts.h"
 #include "pages/amp_rules.h"
 #include "pages/register_section.h"
@@ -50,7 +51,7 @@ CInputDlg::CInputDlg(const DialogTemplate& tpl, CMessageTarget* mainWindow, int 
     OnClicked(ChipId(kI2sSlave), [this] { OnFormatSelected(0); });
     OnClicked(ChipId(kGeneralSerial), [this] { OnFormatSelected(1); });
     for (int f = 0; f < static_cast<int>(std::size(kFormatFields)); ++f)
-        OnActivated(ChipId(kFormatFields[f].id), [this, f](int index) { OnComboSelected(f, index); });
+        OnSelChange(ChipId(kFormatFields[f].id), [this, f](int index) { OnComboSelected(f, index); });
     for (int n = 0; n < 4; ++n) {
         AddSliderRule(ChipId(MixerId(n, 0)), [this, n](int position) { OnMixerChanged(n, position); });
         OnClicked(ChipId(MixerId(n, 3)), [this, n] { OnPolarityClicked(n); });
@@ -188,7 +189,7 @@ bool CInputDlg::WriteSection(const std::string& path, const std::string& section
     static constexpr const char* kMixerNames[] = {"Mixer 00 = ", "Mixer 01 = ", "Mixer 10 = ", "Mixer 11 = "};
     std::vector<SectionLine> lines;
     for (uint8_t reg = 0x00; reg <= 0x02; ++reg)
-        lines.push_back({reg, ImageByte(reg), RegisterComment(Chip(), reg)});
+        lines.push_back({reg, ImageByte(reg), DescribeRegister(Chip(), reg)});
     for (int n = 0; n < 4; ++n) {
         const uint8_t reg = static_cast<uint8_t>(kMixerRegister + n);
         lines.push_back({reg, ImageByte(reg), kMixerNames[n] + m_strMixerText[n]});

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 
+#include "link/register_description.h"
 #include "link/register_value_texts.h"
 #include "pages/amp_rules.h"
 #include "pages/config_files.h"
@@ -78,7 +79,7 @@ CVolumeDlg::CVolumeDlg(const DialogTemplate& tpl, CMessageTarget* mainWindow, in
     });
     ConnectLinkBoxes();
     for (int i = 0; i < 5; ++i)
-        OnTextEdited(ChipId(kPowerInputs[i]), [this, i](const std::string& text) { m_strPowerInputs[i] = text; });
+        OnEditChange(ChipId(kPowerInputs[i]), [this, i](const std::string& text) { m_strPowerInputs[i] = text; });
     OnClicked(ChipId(kBrowse), [this] { OnBrowseConfigFolder(); });
     for (int n = 0; n < kConfigCount; ++n)
         OnClicked(ChipId(kConfig0 + n), [this, n] { OnConfigButton(n); });
@@ -406,10 +407,10 @@ bool CVolumeDlg::WriteLevels(const std::string& path, const std::string& section
 {
     std::vector<SectionLine> lines;
     if (withMaster)
-        lines.push_back({kMasterReg, ImageByte(kMasterReg), "Master Volume : " + RegisterComment(Chip(), kMasterReg)});
+        lines.push_back({kMasterReg, ImageByte(kMasterReg), "Master Volume : " + DescribeRegister(Chip(), kMasterReg)});
     lines.push_back({kFineReg, ImageByte(kFineReg), "Master Volume Fine Control"});
-    lines.push_back({kCh1Reg, ImageByte(kCh1Reg), "CH1 Volume : " + RegisterComment(Chip(), kCh1Reg)});
-    lines.push_back({kCh2Reg, ImageByte(kCh2Reg), "CH2 Volume : " + RegisterComment(Chip(), kCh2Reg)});
+    lines.push_back({kCh1Reg, ImageByte(kCh1Reg), "CH1 Volume : " + DescribeRegister(Chip(), kCh1Reg)});
+    lines.push_back({kCh2Reg, ImageByte(kCh2Reg), "CH2 Volume : " + DescribeRegister(Chip(), kCh2Reg)});
     lines.push_back({kPrescalerReg, ImageByte(kPrescalerReg), "Prescaler Value"});
     return WriteRegisterSection(path, section, lines);
 }
