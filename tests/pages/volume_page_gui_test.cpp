@@ -265,6 +265,40 @@ TEST_F(PagesInMainWindow, QuickButtonsListTheChosenFolderAndDownloadWithTheChip)
     EXPECT_EQ(g_DownloadMode.load(), 1);
 }
 
+TEST_F(PagesInMainWindow, BrowsingResetsTheButtonsAndListsUpToFive)
+{
+    const std::string seven = State().Path("seven");
+    const std::string two = State().Path("two");
+    std::filesystem::create_directory(seven);
+    std::filesystem::create_directory(two);
+    for (const char* name : {"g.cfg", "B.cfg", "a.CFG", "e.cfg", "D.cfg", "c.cfg", "f.cfg"})
+        std::ofstream(seven + "/" + name) << "x";
+    for (const char* name : {"y.cfg", "x.cfg"})
+        std::ofstream(two + "/" + name) << "x";
+    Start(false, 2);
+    std::vector<std::string> answers = {seven, two, State().Path("missing")};
+    size_t next = 0;
+    Volume()->SetFolderChooser(
+        [&](const std::string&, const std::string&) -> std::optional<std::string> { return answers[next++]; });
+    const auto captions = [&] {
+        std::vector<std::string> shown;
+        for (int n = 0; n < kConfigCount; ++n)
+            shown.push_back(Volume()->GetItemText(kConfig0 + n) + (Volume()->IsItemEnabled(kConfig0 + n) ? "+" : "-"));
+        return shown;
+    };
+    Click(Volume(), kBrowse);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"a.CFG+", "B.cfg+", "c.cfg+", "D.cfg+", "e.cfg+"}));
+    Click(Volume(), kBrowse);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"x.cfg+", "y.cfg+", "config-", "config-", "config-"}));
+    Click(Volume(), kBrowse);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"config-", "config-", "config-", "config-", "config-"}));
+    EXPECT_EQ(GetProfileString("Volume", "Browse config file"), State().Path("missing"));
+    // Cancelled, nothing changes.
+    Volume()->SetFolderChooser([](const std::string&, const std::string&) { return std::optional<std::string>(); });
+    Click(Volume(), kBrowse);
+    EXPECT_EQ(GetProfileString("Volume", "Browse config file"), State().Path("missing"));
+}
+
 TEST_F(PagesInMainWindow, SectionsAfterStartUpWithTheDefaults)
 {
     Start(true, 2);
