@@ -28,8 +28,8 @@ private:
     CAmpPage* m_page;
 };
 
-CAmpPage::CAmpPage(const DialogTemplate& tpl, CMessageTarget* mainWindow, int chip)
-    : CKpaPage(tpl, mainWindow, chip), m_wheelFilter(std::make_unique<WheelFilter>(this))
+CAmpPage::CAmpPage(const DialogTemplate& tpl, CMessageTarget* mainWindow, int chip, int markId)
+    : CKpaPage(tpl, mainWindow, chip), m_wheelFilter(std::make_unique<WheelFilter>(this)), m_markId(markId)
 {
 }
 
@@ -71,14 +71,19 @@ void CAmpPage::RefreshFromRegisters()
         FillControls();
 }
 
-void CAmpPage::ShowChipMark(int id, bool showInTwoChipMode)
+void CAmpPage::OnTwoChipLayout(bool twoChip)
+{
+    CKpaPage::OnTwoChipLayout(twoChip);
+    ShowChipMark();
+}
+
+void CAmpPage::ShowChipMark()
 {
     if (!g_TwoChipMode.load())
         return;
-    SetItemFont(id, "MS Shell Dlg", 20);
-    SetItemText(id, Chip() == 1 ? "#2" : "#1");
-    if (showInTwoChipMode)
-        ShowItem(id, true);
+    SetItemFont(m_markId, "MS Shell Dlg", 20);
+    SetItemText(m_markId, Chip() == 1 ? "#2" : "#1");
+    ShowItem(m_markId, true);
 }
 
 void CAmpPage::AddSliderRule(int id, std::function<void(int)> write)

@@ -65,7 +65,7 @@ std::array<RadioGroup, 5> GroupsOf(const OutputIds& ids)
 COutputDlg::COutputDlg(CMessageTarget* mainWindow) : COutputDlg(kOutputTemplate, kOutputIds, mainWindow, 0) {}
 
 COutputDlg::COutputDlg(const DialogTemplate& tpl, const OutputIds& ids, CMessageTarget* mainWindow, int chip)
-    : CAmpPage(tpl, mainWindow, chip), m_ids(ids)
+    : CAmpPage(tpl, mainWindow, chip, ids.chipMark), m_ids(ids)
 {
     SetCursorKeys({Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down});
     AddSliderRule(ids.pfcSlider, [this](int position) {
@@ -104,7 +104,7 @@ std::span<const int> COutputDlg::TwoChipControls() const
 
 void COutputDlg::MarkChipOnRefresh()
 {
-    ShowChipMark(m_ids.chipMark, true);
+    ShowChipMark();
 }
 
 bool COutputDlg::InitPage()

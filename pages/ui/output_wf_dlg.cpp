@@ -7,7 +7,7 @@ COutputWFDlg::COutputWFDlg(CMessageTarget* mainWindow) : COutputDlg(kOutputWFTem
 bool COutputWFDlg::InitPage()
 {
     // The mark goes up before the page fills itself.
-    ShowChipMark(Ids().chipMark, true);
+    ShowChipMark();
     return COutputDlg::InitPage();
 }
 

@@ -17,7 +17,7 @@ CPreprocessorDlg::CPreprocessorDlg(CMessageTarget* mainWindow) : CPreprocessorDl
 }
 
 CPreprocessorDlg::CPreprocessorDlg(const DialogTemplate& tpl, CMessageTarget* mainWindow, int chip)
-    : CAmpPage(tpl, mainWindow, chip)
+    : CAmpPage(tpl, mainWindow, chip, kChipMark + (chip == 1 ? kChipTwoIdOffset : 0))
 {
     for (int channel = 0; channel < 2; ++channel) {
         for (int band = 0; band < kBandCount; ++band) {
@@ -59,7 +59,7 @@ void CPreprocessorDlg::FillControls()
 {
     ShowBands();
     ShowApeqPath();
-    ShowChipMark(ChipId(kChipMark), true);
+    ShowChipMark();
 }
 
 bool CPreprocessorDlg::OnWindowEvent(QEvent* event)
