@@ -232,6 +232,7 @@ void CDeviceManager::LogTransfer(const uint8_t* packet, int length)
 
 int CDeviceManager::TransferSerial(const uint8_t* packet, int length, uint8_t* reply)
 {
+    const CFrameScope frame(m_frameLock);
     if (g_OnBoardMode.load() != 0) {
         SendShellWrite(packet, length);
         return 0;

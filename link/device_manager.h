@@ -10,6 +10,7 @@
 
 #include "link/bridge_packets.h"
 #include "link/cypress_usb_device.h"
+#include "link/frame_lock.h"
 #include "link/link_host.h"
 #include "link/register_images.h"
 #include "link/serial_port_handle.h"
@@ -129,6 +130,9 @@ public:
     // open, close and raw writes. Readers outside the device manager take it with
     // try_lock and skip their turn when it is busy.
     std::mutex& TransferLock() { return m_transferLock; }
+    // Held by a bank frame from its bank switch to its reset (CFrameScope), and by
+    // every transfer for its own duration; taken before TransferLock.
+    CFrameLock& FrameLock() { return m_frameLock; }
 
     // The transfer of the link that GetInterface names: TransferSerial for the
     // serial link, TransferUsb otherwise. Register reads go through it too.
@@ -171,6 +175,7 @@ private:
     std::atomic<std::chrono::milliseconds> m_answerTimeout{kDefaultAnswerTimeout};
     std::atomic<std::chrono::milliseconds> m_writeTimeout{kDefaultWriteTimeout};
 
+    CFrameLock m_frameLock;
     std::mutex m_transferLock;
     CSerialPortHandle m_ownSerialPort;
     AtomicPointer<CSerialPortHandle> m_pAppSerialPort;

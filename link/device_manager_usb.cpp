@@ -171,6 +171,7 @@ bool CDeviceManager::CloseAllLocked()
 
 int CDeviceManager::TransferUsb(const uint8_t* packet, int length, uint8_t* reply)
 {
+    const CFrameScope frame(m_frameLock);
     LogTransfer(packet, length);
     if (packet == nullptr || length <= 0 || m_bSuppressTransfer.load() != 0)
         return 0;

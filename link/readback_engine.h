@@ -5,7 +5,7 @@
 #include <deque>
 #include <string>
 
-#include "link/block_on_board_readback.h"
+#include "platform/block_on_board_readback.h"
 #include "platform/kpa_messages.h"
 
 // What the engine needs of the COM port that carries the TV shell.

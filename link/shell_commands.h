@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "link/block_on_board_readback.h"
+#include "platform/block_on_board_readback.h"
 
 // The TV shell's command lines for register writes and reads, and the grammar of
 // the shell's answers to them. Every line is

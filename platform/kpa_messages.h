@@ -1,8 +1,10 @@
 #pragma once
 
-#include <any>
 #include <cstdint>
 #include <string>
+#include <variant>
+
+#include "platform/block_on_board_readback.h"
 
 // The window messages between pages, graph windows, the log window, the download
 // worker and the main window, with their Windows numbers (WM_USER + n), and the
@@ -81,13 +83,18 @@ struct KpaRect {
     int bottom = 0;
 };
 
+// What a message carries besides its numbers and text. A closed set, so that a
+// receiver asks for the type its message carries (std::get_if) and gets null,
+// not a wrong reinterpretation, when the sender put in something else.
+using KpaPayload = std::variant<std::monostate, KpaPoint, KpaRect, BlockOnBoardReadback>;
+
 // One message. Whatever the Windows message carried by pointer travels here by
-// value: texts in `text` (UTF-8), points, rectangles, readback blocks and other
-// records in `payload`, so a queued message never points into its sender's memory.
+// value: texts in `text` (UTF-8), points, rectangles and readback blocks in
+// `payload`, so a queued message never points into its sender's memory.
 struct KpaMessage {
     uint32_t message = 0;
     int64_t wParam = 0;
     int64_t lParam = 0;
     std::string text;
-    std::any payload;
+    KpaPayload payload;
 };

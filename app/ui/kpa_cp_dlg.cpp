@@ -86,6 +86,7 @@ CKPA_CPDlg::~CKPA_CPDlg()
 {
     WaitForWorker();
     CDeviceManager::GetInstance().SetMainWindow(nullptr);
+    CDeviceManager::GetInstance().FrameLock().SetGuiWait({}, {});
     if (GetUserNotify() == this)
         SetUserNotify(nullptr);
     // Pages first: their windows are children of ours.
@@ -159,6 +160,10 @@ bool CKPA_CPDlg::OnInitDialog()
     SetWindowText(WindowTitle());
 
     CDeviceManager::GetInstance().SetMainWindow(this);
+    // A frame held by the worker may wait for the GUI (its log lines): the GUI
+    // waits for such a frame serving its events instead of blocking.
+    CDeviceManager::GetInstance().FrameLock().SetGuiWait(std::this_thread::get_id(),
+                                                         [] { QCoreApplication::processEvents(); });
     SetUserNotify(this);
 
     InitRegisterDefaults();

@@ -4,6 +4,8 @@
 
 #include <QMessageBox>
 
+#include "platform/ui/qt_message_hub.h"
+
 namespace {
 
 std::atomic<IMessageBox*> g_messageBox{nullptr};
@@ -13,6 +15,7 @@ std::atomic<IMessageBox*> g_messageBox{nullptr};
 int CQtMessageBox::Show(QWidget* parent, const std::string& text, const std::string& caption,
                         MessageBoxButtons buttons)
 {
+    AssertOnGuiThread("CQtMessageBox::Show");
     QMessageBox::StandardButtons set = QMessageBox::Ok;
     QMessageBox::Icon icon = QMessageBox::Warning;
     switch (buttons) {
@@ -50,7 +53,7 @@ int CScriptedMessageBox::Show(QWidget*, const std::string& text, const std::stri
                               MessageBoxButtons buttons)
 {
     std::lock_guard lock(m_mutex);
-    m_boxes.push_back({text, caption, buttons});
+    m_boxes.push_back({text, caption, buttons, std::this_thread::get_id()});
     if (!m_answers.empty()) {
         const int answer = m_answers.front();
         m_answers.pop_front();

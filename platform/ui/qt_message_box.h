@@ -3,6 +3,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class QWidget;
@@ -24,14 +25,15 @@ public:
                      MessageBoxButtons buttons) = 0;
 };
 
-// A real QMessageBox.
+// A real QMessageBox; showing one anywhere but on the GUI thread aborts.
 class CQtMessageBox : public IMessageBox {
 public:
     int Show(QWidget* parent, const std::string& text, const std::string& caption,
              MessageBoxButtons buttons) override;
 };
 
-// Answers from a script and records every box; without a scripted answer it takes
+// Answers from a script and records every box, with the thread that showed it so
+// that tests see a box a worker opened itself; without a scripted answer it takes
 // the first button (OK or Yes).
 class CScriptedMessageBox : public IMessageBox {
 public:
@@ -39,6 +41,7 @@ public:
         std::string text;
         std::string caption;
         MessageBoxButtons buttons;
+        std::thread::id thread;
     };
     int Show(QWidget* parent, const std::string& text, const std::string& caption,
              MessageBoxButtons buttons) override;

@@ -3,9 +3,14 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <thread>
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -48,6 +53,12 @@ struct QueuedItem {
     std::shared_ptr<HandOff> handOff;   // set when the sender waits
 };
 
+int64_t Deliver(CMessageTarget* target, const KpaMessage& msg)
+{
+    AssertOnGuiThread("CMessageTarget::OnKpaMessage");
+    return target->OnKpaMessage(msg);
+}
+
 class Dispatcher {
 public:
     Dispatcher()
@@ -55,10 +66,9 @@ public:
         m_fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read);
         QObject::connect(m_notifier, &QSocketNotifier::activated, [this] { Drain(); });
-        m_thread = QThread::currentThread();
     }
 
-    QThread* Thread() const { return m_thread; }
+    bool IsOwnThread() const { return std::this_thread::get_id() == m_thread; }
 
     void Enqueue(QueuedItem item)
     {
@@ -119,7 +129,7 @@ private:
             if (item.work)
                 item.work();
             else if (item.target)
-                result = item.target->OnKpaMessage(item.message);
+                result = Deliver(item.target, item.message);
             if (item.handOff)
                 item.handOff->Finish(result);
         }
@@ -127,73 +137,113 @@ private:
 
     int m_fd = -1;
     QSocketNotifier* m_notifier = nullptr;
-    QThread* m_thread = nullptr;
+    const std::thread::id m_thread = std::this_thread::get_id();
     std::mutex m_mutex;
     std::deque<QueuedItem> m_queue;
 };
 
-std::once_flag g_dispatcherOnce;
-Dispatcher* g_dispatcher = nullptr;
+// Written once, on the GUI thread; workers read it to find out whether there is
+// a GUI thread to hand their calls to.
+std::atomic<Dispatcher*> g_dispatcher{nullptr};
 
 Dispatcher* GetDispatcher()
 {
-    return g_dispatcher;
+    return g_dispatcher.load(std::memory_order_acquire);
+}
+
+Dispatcher* HubOrComplain(const char* caller)
+{
+    Dispatcher* d = GetDispatcher();
+    if (!d)
+        std::fprintf(stderr, "%s: message hub not initialised\n", caller);
+    return d;
 }
 
 }  // namespace
 
-void InitMessageHub()
+bool InitMessageHub()
 {
-    std::call_once(g_dispatcherOnce, [] { g_dispatcher = new Dispatcher; });
+    if (GetDispatcher())
+        return true;
+    // The eventfd's notifier must live on the thread that runs the application's
+    // event loop, or nothing would ever drain the queue.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        std::fprintf(stderr, "InitMessageHub: no QCoreApplication yet\n");
+        return false;
+    }
+    if (app->thread() != QThread::currentThread()) {
+        std::fprintf(stderr, "InitMessageHub: not on the application's thread\n");
+        return false;
+    }
+    g_dispatcher.store(new Dispatcher, std::memory_order_release);
+    return true;
 }
 
 CMessageTarget::CMessageTarget()
 {
     InitMessageHub();
+    AssertOnGuiThread("CMessageTarget::CMessageTarget");
 }
 
 CMessageTarget::~CMessageTarget()
 {
+    AssertOnGuiThread("CMessageTarget::~CMessageTarget");
     GetDispatcher()->Forget(this);
 }
 
 size_t CMessageTarget::QueuedCount() const
 {
+    // A target exists only where the hub does: its constructor made sure.
     return GetDispatcher()->Count(this);
 }
 
 bool IsGuiThread()
 {
     Dispatcher* d = GetDispatcher();
-    return d && QThread::currentThread() == d->Thread();
+    return d && d->IsOwnThread();
+}
+
+void AssertOnGuiThread(const char* where)
+{
+    if (IsGuiThread())
+        return;
+    std::fprintf(stderr, "%s: not on the GUI thread\n", where);
+    std::abort();
 }
 
 int64_t SendKpaMessage(CMessageTarget* target, KpaMessage msg)
 {
-    if (!target)
+    Dispatcher* d = HubOrComplain("SendKpaMessage");
+    if (!d || !target)
         return 0;
-    if (IsGuiThread())
-        return target->OnKpaMessage(msg);
+    if (d->IsOwnThread())
+        return Deliver(target, msg);
     auto handOff = std::make_shared<HandOff>();
-    GetDispatcher()->Enqueue(QueuedItem{target, std::move(msg), {}, handOff});
+    d->Enqueue(QueuedItem{target, std::move(msg), {}, handOff});
     return handOff->Wait();
 }
 
-void PostKpaMessage(CMessageTarget* target, KpaMessage msg)
+bool PostKpaMessage(CMessageTarget* target, KpaMessage msg)
 {
-    if (!target)
-        return;
-    GetDispatcher()->Enqueue(QueuedItem{target, std::move(msg), {}, nullptr});
+    Dispatcher* d = HubOrComplain("PostKpaMessage");
+    if (!d || !target)
+        return false;
+    d->Enqueue(QueuedItem{target, std::move(msg), {}, nullptr});
+    return true;
 }
 
-void RunOnGuiThread(const std::function<void()>& work)
+bool RunOnGuiThread(const std::function<void()>& work)
 {
-    Dispatcher* d = GetDispatcher();
-    if (!d || IsGuiThread()) {
+    Dispatcher* d = HubOrComplain("RunOnGuiThread");
+    if (!d)
+        return false;
+    if (d->IsOwnThread()) {
         work();
-        return;
+        return true;
     }
     auto handOff = std::make_shared<HandOff>();
     d->Enqueue(QueuedItem{nullptr, KpaMessage{}, work, handOff});
     handOff->Wait();
+    return true;
 }

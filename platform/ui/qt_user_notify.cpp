@@ -5,5 +5,8 @@
 
 void CQtUserNotify::MessageBox(const std::string& text)
 {
-    RunOnGuiThread([this, &text] { GetMessageBox().Show(m_parent, text, kMessageBoxCaption, MessageBoxButtons::Ok); });
+    RunOnGuiThread([this, &text] {
+        AssertOnGuiThread("CQtUserNotify::MessageBox");
+        GetMessageBox().Show(m_parent, text, kMessageBoxCaption, MessageBoxButtons::Ok);
+    });
 }

@@ -1,6 +1,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -422,7 +423,7 @@ TEST_F(MainWindowTest, MovesNotifyTheShownFilterPageOncePerPositionAndTheLogFoll
     ASSERT_EQ(design->messages.size(), 1u);
     EXPECT_EQ(design->messages[0].message, WM_KPA_MAIN_WINDOW_MOVED);
     EXPECT_EQ(design->messages[0].wParam, 0);
-    const auto* rect = std::any_cast<KpaRect>(&design->messages[0].payload);
+    const auto* rect = std::get_if<KpaRect>(&design->messages[0].payload);
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(rect->right, 1540);
 
@@ -515,17 +516,65 @@ TEST_F(MainWindowTest, ClosingWhileAWorkerWaitsInAHandOffEndsCleanly)
     EXPECT_EQ(GetProfileString("KPA_CPDlg", "Slave address"), "56");
 }
 
+namespace {
+
+// The threads on which a widget's style changed. Qt sends the style change
+// synchronously on the thread that set the style sheet, which shows whether a
+// worker reached the widget itself instead of handing the change to the GUI thread.
+class CStyleChangeThreads : public QObject {
+public:
+    explicit CStyleChangeThreads(QWidget* widget) { widget->installEventFilter(this); }
+    std::vector<std::thread::id> Threads() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_threads;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange) {
+            std::lock_guard lock(m_mutex);
+            m_threads.push_back(std::this_thread::get_id());
+        }
+        return false;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::thread::id> m_threads;
+};
+
+}  // namespace
+
 TEST_F(MainWindowTest, LinkStatusTextAndBoxesArriveFromAnyThread)
 {
+    // Without its colour the connect box must be painted again by the status
+    // update, and the style change shows on which thread that happened.
+    QWidget* connectBox = Control(1013);
+    connectBox->setStyleSheet(QString());
+    const CStyleChangeThreads boxStyle(connectBox);
+    std::thread::id workerThread;
     std::thread worker([&] {
+        workerThread = std::this_thread::get_id();
         m_dlg->SetLinkStatusText("COM200");
         m_dlg->MessageBox("Fail to Open serial");
     });
     while (m_boxes.Texts().empty())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     worker.join();
+    // The test body runs on the GUI thread: both calls must have been handed to it.
+    const std::thread::id guiThread = std::this_thread::get_id();
+    ASSERT_NE(workerThread, guiThread);
     EXPECT_EQ(m_dlg->GetItemText(1013), "COM200");
-    EXPECT_EQ(m_boxes.Texts(), std::vector<std::string>{"Fail to Open serial"});
+    EXPECT_FALSE(connectBox->styleSheet().isEmpty());
+    const auto styled = boxStyle.Threads();
+    ASSERT_FALSE(styled.empty());
+    EXPECT_EQ(styled, std::vector<std::thread::id>(styled.size(), guiThread));
+    const auto shown = m_boxes.Boxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Fail to Open serial");
+    EXPECT_EQ(shown[0].thread, guiThread);
 }
 
 TEST_F(MainWindowTest, TheAboutActionAndBoxCarryTheVariantTexts)

@@ -242,7 +242,7 @@ TEST_F(GraphDlgTest, DragSendsTheHeightAboveTheZeroLine)
     ASSERT_EQ(msgs.size(), 1u);
     EXPECT_EQ(msgs[0].message, WM_KPA_GRAPH_MARKER_DRAG);
     EXPECT_EQ(msgs[0].wParam, 1);
-    const auto* pt = std::any_cast<KpaPoint>(&msgs[0].payload);
+    const auto* pt = std::get_if<KpaPoint>(&msgs[0].payload);
     ASSERT_NE(pt, nullptr);
     EXPECT_EQ(pt->x, 430);
     EXPECT_EQ(pt->y, kEqZero - 200);
@@ -276,8 +276,9 @@ TEST_F(GraphDlgTest, SimpleModeUsesThePatternMessages)
     EXPECT_EQ(msgs[0].lParam, 7);
     EXPECT_EQ(msgs[1].message, WM_KPA_PATTERN_MARKER_DRAG);
     EXPECT_EQ(msgs[1].wParam, 0);
-    ASSERT_NE(std::any_cast<KpaPoint>(&msgs[1].payload), nullptr);
-    EXPECT_EQ(std::any_cast<KpaPoint>(msgs[1].payload).y, 50);
+    const auto* drag = std::get_if<KpaPoint>(&msgs[1].payload);
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(drag->y, 50);
     EXPECT_EQ(msgs[2].message, WM_KPA_PATTERN_REDRAW);
     EXPECT_TRUE(m_dlg.IsCurveBoxChecked(1608));
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,13 @@ struct MatchCase {
     int start;
     bool complete;
 };
+
+// Lists the case by its name: the default prints the struct's bytes, heap
+// addresses included, and test listings would change from run to run.
+void PrintTo(const MatchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 std::vector<uint8_t> NoiseThen(int noise, std::vector<uint8_t> tail)
 {

@@ -32,6 +32,7 @@ struct ScriptedBridges {
     int openedIndex = -1;
     int liveDevices = 0;            // device objects not yet destroyed
     bool lockFreeDuringTransfer = false;
+    bool frameFreeDuringTransfer = false;
 };
 
 class ScriptedCypressDevice : public ICypressUsbDevice {
@@ -68,6 +69,8 @@ public:
                                                 lock.unlock();
                                                 return true;
                                             }).get();
+        // ... and this thread must hold a frame, so no bank frame is cut.
+        m_bridges.frameFreeDuringTransfer |= !CDeviceManager::GetInstance().FrameLock().IsHeldByThisThread();
         if (m_bridges.failWith != 0)
             return m_bridges.failWith;
         if (endPoint.address == m_out.address) {
@@ -147,6 +150,7 @@ TEST_F(CypressUsb, AnswersToAWrite)
         ASSERT_EQ(m_host.Logs().size(), 1u);
         EXPECT_NE(m_host.Logs()[0].find("\tSlave[0x54]\tAddress[0x0C]\tData[0x40]"), std::string::npos);
         EXPECT_FALSE(m_bridges.lockFreeDuringTransfer);
+        EXPECT_FALSE(m_bridges.frameFreeDuringTransfer);
         m_bridges.answers.clear();
     }
 }

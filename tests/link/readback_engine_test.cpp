@@ -132,8 +132,11 @@ TEST_F(ReadbackEngineTest, ThreeReadsGiveThreeResultsInOrder)
     std::vector<BlockOnBoardReadback> results;
     std::vector<int64_t> progress;
     for (const KpaMessage& m : m_sink.m_messages) {
-        if (m.message == WM_KPA_READBACK_RESULT)
-            results.push_back(std::any_cast<BlockOnBoardReadback>(m.payload));
+        if (m.message == WM_KPA_READBACK_RESULT) {
+            const auto* block = std::get_if<BlockOnBoardReadback>(&m.payload);
+            ASSERT_NE(block, nullptr);
+            results.push_back(*block);
+        }
         if (m.message == WM_KPA_READBACK_PROGRESS) {
             progress.push_back(m.wParam);
             EXPECT_EQ(m.text, "Progress On Board Reading");
@@ -224,9 +227,10 @@ TEST_F(ReadbackEngineTest, AnswersWithoutAValueConsumeTheirBlocks)
     for (const KpaMessage& m : m_sink.m_messages) {
         if (m.message != WM_KPA_READBACK_RESULT)
             continue;
-        auto block = std::any_cast<BlockOnBoardReadback>(m.payload);
-        EXPECT_EQ(block.address, 0x12);
-        EXPECT_EQ(block.byteResult, 0xC3);
+        const auto* block = std::get_if<BlockOnBoardReadback>(&m.payload);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->address, 0x12);
+        EXPECT_EQ(block->byteResult, 0xC3);
     }
     EXPECT_TRUE(m_engine.PendingBlocks().empty());
 }

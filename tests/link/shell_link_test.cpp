@@ -25,8 +25,13 @@ public:
     void AppendLog(const std::string& text) override { m_log += text; }
     int64_t SendToMain(KpaMessage msg) override
     {
-        if (msg.message == WM_KPA_READBACK_RESULT)
-            m_results.push_back(std::any_cast<BlockOnBoardReadback>(msg.payload));
+        if (msg.message == WM_KPA_READBACK_RESULT) {
+            const auto* block = std::get_if<BlockOnBoardReadback>(&msg.payload);
+            if (block)
+                m_results.push_back(*block);
+            else
+                ADD_FAILURE() << "a readback result without its block";
+        }
         if (msg.message == WM_KPA_READBACK_DONE)
             ++m_done;
         return 0;

@@ -300,24 +300,3 @@ TEST(DialogLayer, ScriptedDialogsAnswerInOrderAndRecord)
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Overwrite?", "Done"}));
     SetMessageBox(nullptr);
 }
-
-TEST(DialogLayer, CoreMessageBoxesFromAWorkerShowOnTheGuiThread)
-{
-    CScriptedMessageBox boxes;
-    SetMessageBox(&boxes);
-    CQtUserNotify notify;
-    SetUserNotify(&notify);
-    std::atomic<bool> returned{false};
-    std::thread worker([&] {
-        NotifyUser("USB is Disconnected!!!");
-        returned = true;
-    });
-    while (!returned.load())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    worker.join();
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, "USB is Disconnected!!!");
-    EXPECT_EQ(boxes.Boxes()[0].caption, "KPA_CP");
-    SetUserNotify(nullptr);
-    SetMessageBox(nullptr);
-}

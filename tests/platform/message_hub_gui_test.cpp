@@ -21,10 +21,12 @@ public:
         EXPECT_TRUE(IsGuiThread());
         seen.push_back(msg.message);
         texts.push_back(msg.text);
+        payloads.push_back(msg.payload);
         return msg.wParam * 2;
     }
     std::vector<uint32_t> seen;
     std::vector<std::string> texts;
+    std::vector<KpaPayload> payloads;
 };
 
 void PumpUntil(const std::function<bool()>& done)
@@ -45,19 +47,30 @@ TEST(MessageHub, SendOnGuiThreadIsADirectCall)
     EXPECT_EQ(target.seen[0], WM_KPA_MAIN_COMMAND);
 }
 
-TEST(MessageHub, PostOwnsItsTextAndArrivesLater)
+TEST(MessageHub, PostOwnsItsTextAndPayloadAndArrivesLater)
 {
     RecordingTarget target;
     {
         KpaMessage m;
-        m.message = WM_KPA_READBACK_PROGRESS;
+        m.message = WM_KPA_READBACK_RESULT;
         m.text = std::string("pending 3");
-        PostKpaMessage(&target, std::move(m));
+        BlockOnBoardReadback block;
+        block.address = 0x12;
+        block.numberOfByte = 4;
+        block.wordResult = 0x11223344;
+        m.payload = block;
+        EXPECT_TRUE(PostKpaMessage(&target, std::move(m)));
     }
     EXPECT_TRUE(target.seen.empty());
     PumpUntil([&] { return !target.seen.empty(); });
     ASSERT_EQ(target.texts.size(), 1u);
     EXPECT_EQ(target.texts[0], "pending 3");
+    // The receiver asks for the type it expects; another type is simply absent.
+    EXPECT_EQ(std::get_if<KpaPoint>(&target.payloads[0]), nullptr);
+    const auto* block = std::get_if<BlockOnBoardReadback>(&target.payloads[0]);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->address, 0x12);
+    EXPECT_EQ(block->wordResult, 0x11223344u);
 }
 
 TEST(MessageHub, WorkerSendBlocksUntilHandledAndKeepsOrderWithPosts)
@@ -69,7 +82,7 @@ TEST(MessageHub, WorkerSendBlocksUntilHandledAndKeepsOrderWithPosts)
         PostKpaMessage(&target, WM_KPA_MAIN_COMMAND, KPA_CMD_TWO_CHIP_LAYOUT, 1);
         result = SendKpaMessage(&target, WM_KPA_REGISTER_LOG, 5);
         PostKpaMessage(&target, WM_KPA_READBACK_END);
-        RunOnGuiThread([&] { target.seen.push_back(0xFFFF); });
+        EXPECT_TRUE(RunOnGuiThread([&] { target.seen.push_back(0xFFFF); }));
         finished = true;
     });
     // The worker cannot get past its send while the GUI thread handles nothing.
@@ -97,4 +110,21 @@ TEST(MessageHub, SenderIsReleasedWhenTheTargetGoesAwayUnhandled)
     delete target;
     worker.join();
     EXPECT_EQ(result.load(), 0);
+}
+
+// A worker that makes or destroys a target itself stops at once, naming the place.
+TEST(MessageHubDeathTest, AWorkerTouchingATargetAborts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(std::thread([] { RecordingTarget target; }).join(),
+                 "CMessageTarget::CMessageTarget: not on the GUI thread");
+    EXPECT_DEATH(
+        {
+            auto* target = new RecordingTarget;
+            std::thread([target] { delete target; }).join();
+        },
+        "CMessageTarget::~CMessageTarget: not on the GUI thread");
+    EXPECT_DEATH(std::thread([] { AssertOnGuiThread("a worker's call"); }).join(),
+                 "a worker's call: not on the GUI thread");
+    AssertOnGuiThread("the test body");
 }
