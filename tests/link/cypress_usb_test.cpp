@@ -4,8 +4,6 @@
 // against an emulated device in tests/usb.
 #include "link/device_manager.h"
 
-#include <deque>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,83 +13,11 @@
 #include "link/register_images.h"
 #include "tests/sim/bridge_sim.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/scripted_cypress_device.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// What the scripted bridges do and what they were asked, shared by every device
-// object the factory makes.
-struct ScriptedBridges {
-    std::vector<bool> opens;        // per device: whether it can be opened
-    std::deque<Bytes> answers;      // the IN answers in turn; none left: nothing arrives
-    int maxPacketSize = 64;
-    int failWith = 0;               // a BulkTransfer result to give instead (kDeviceGone, ...)
-    std::vector<Bytes> sent;
-    std::vector<int> inRequests;
-    int openedIndex = -1;
-    int liveDevices = 0;            // device objects not yet destroyed
-    bool lockFreeDuringTransfer = false;
-    bool frameFreeDuringTransfer = false;
-};
-
-class ScriptedCypressDevice : public ICypressUsbDevice {
-public:
-    explicit ScriptedCypressDevice(ScriptedBridges& bridges) : m_bridges(bridges) { ++m_bridges.liveDevices; }
-    ~ScriptedCypressDevice() override { --m_bridges.liveDevices; }
-
-    int DeviceCount() override { return static_cast<int>(m_bridges.opens.size()); }
-    bool Open(int index) override
-    {
-        m_open = m_bridges.opens.at(index);
-        m_bridges.openedIndex = m_open ? index : -1;
-        m_out = {0x02, m_bridges.maxPacketSize};
-        m_in = {0x86, m_bridges.maxPacketSize};
-        return m_open;
-    }
-    bool IsOpen() const override { return m_open; }
-    void Close() override
-    {
-        m_open = false;
-        m_bridges.openedIndex = -1;
-    }
-    const CUsbBulkEndPoint* BulkOutEndPoint() const override { return m_open ? &m_out : nullptr; }
-    const CUsbBulkEndPoint* BulkInEndPoint() const override { return m_open ? &m_in : nullptr; }
-    int BulkTransfer(const CUsbBulkEndPoint& endPoint, uint8_t* bytes, int length,
-                     std::chrono::milliseconds timeout) override
-    {
-        EXPECT_EQ(timeout, std::chrono::milliseconds(100));
-        // Another thread must find the link's lock taken.
-        std::mutex& lock = CDeviceManager::GetInstance().TransferLock();
-        m_bridges.lockFreeDuringTransfer |= std::async(std::launch::async, [&lock] {
-                                                if (!lock.try_lock())
-                                                    return false;
-                                                lock.unlock();
-                                                return true;
-                                            }).get();
-        // ... and this thread must hold a frame, so no bank frame is cut.
-        m_bridges.frameFreeDuringTransfer |= !CDeviceManager::GetInstance().FrameLock().IsHeldByThisThread();
-        if (m_bridges.failWith != 0)
-            return m_bridges.failWith;
-        if (endPoint.address == m_out.address) {
-            m_bridges.sent.emplace_back(bytes, bytes + length);
-            return length;
-        }
-        m_bridges.inRequests.push_back(length);
-        if (m_bridges.answers.empty())
-            return 0;
-        Bytes answer = m_bridges.answers.front();
-        m_bridges.answers.pop_front();
-        const int count = std::min<int>(length, static_cast<int>(answer.size()));
-        std::copy(answer.begin(), answer.begin() + count, bytes);
-        return count;
-    }
-
-private:
-    ScriptedBridges& m_bridges;
-    bool m_open = false;
-    CUsbBulkEndPoint m_out, m_in;
-};
 
 class CypressUsb : public ::testing::Test {
 protected:
