@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libusb-1.0-0-dev libhidapi-dev libudev-dev
+  libumockdev-dev gir1.2-umockdev-1.0 umockdev
   locales python3 python3-scipy libxml2-utils
   util-linux fonts-dejavu-core
 )
