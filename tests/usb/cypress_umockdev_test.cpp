@@ -65,6 +65,7 @@ TEST_F(CypressOnLibusb, WritesAndReadsRegisters)
     ASSERT_TRUE(Dm().Connect(INTERFACE_CYPRESS_USB));
     EXPECT_EQ(m_host.LastStatus(), "USB (Cypress)");
     EXPECT_EQ(bridge.ClaimedInterfaces(), 1);
+    EXPECT_EQ(bridge.OpenDescriptors(), 1);
 
     g_RegisterImage1[0x0C] = 0x40;
     EXPECT_EQ(Dm().WriteRegister(0x54, 0x0C), 1);

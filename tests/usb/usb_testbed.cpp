@@ -109,12 +109,16 @@ bool CEmulatedNode::Attach(CUsbTestbed& testbed, const std::string& devnode)
         g_clear_error(&error);
         return false;
     }
+    // The node is a pty (or, for usbdevfs, a plain file) whose reads and writes
+    // the handler takes over; what a descriptor on it shows in /proc is that.
     gchar* root = umockdev_testbed_get_root_dir(testbed.Get());
-    std::error_code failed;
-    m_ptyPath = std::filesystem::read_symlink(std::string(root) + devnode, failed).string();
+    const std::filesystem::path node = std::string(root) + devnode;
     g_free(root);
-    // The node is a pty whose reads and writes the handler takes over; one byte
-    // waiting on it makes poll() report it readable, as a device with input is.
+    std::error_code failed;
+    m_nodeTarget = std::filesystem::is_symlink(node, failed) ? std::filesystem::read_symlink(node, failed)
+                                                             : std::filesystem::canonical(node, failed);
+    // One byte waiting on a pty makes poll() report it readable, as a device with
+    // input is.
     const int fd = umockdev_testbed_get_dev_fd(testbed.Get(), devnode.c_str());
     return fd < 0 || ::write(fd, "\n", 1) == 1;
 }
@@ -125,7 +129,7 @@ int CEmulatedNode::OpenDescriptors() const
     std::error_code failed;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", failed)) {
         std::error_code unreadable;
-        if (std::filesystem::read_symlink(entry.path(), unreadable).string() == m_ptyPath)
+        if (std::filesystem::read_symlink(entry.path(), unreadable) == m_nodeTarget)
             ++count;
     }
     return count;
@@ -345,7 +349,13 @@ void CEmulatedCypressBridge::Discard(UMockdevIoctlClient* client, UMockdevIoctlD
     Complete(client, 0);
 }
 
-CEmulatedAtmelBridge::CEmulatedAtmelBridge(CUsbTestbed& testbed)
+namespace {
+
+constexpr char kAtmelHidPath[] = "/devices/pci0000:00/0000:00:14.0/usb1/1-4/1-4:1.0/0003:03EB:2311.0001";
+
+}  // namespace
+
+CEmulatedAtmelBridge::CEmulatedAtmelBridge(CUsbTestbed& testbed) : m_testbed(testbed)
 {
     const char* lines =
         "P: /devices/pci0000:00/0000:00:14.0/usb1/1-4\n"
@@ -367,6 +377,7 @@ CEmulatedAtmelBridge::CEmulatedAtmelBridge(CUsbTestbed& testbed)
         "P: /devices/pci0000:00/0000:00:14.0/usb1/1-4/1-4:1.0/0003:03EB:2311.0001/hidraw/hidraw0\n"
         "N: hidraw0\n"
         "E: DEVNAME=/dev/hidraw0\nE: SUBSYSTEM=hidraw\n"
+        "L: device=../..\n"
         "A: dev=241:0\n";
     m_attached = testbed.Add(std::string(lines) + descriptor + hidraw) && Attach(testbed, "/dev/hidraw0");
 }
@@ -387,6 +398,12 @@ void CEmulatedAtmelBridge::QueueReports(const std::vector<std::vector<uint8_t>>&
 {
     std::lock_guard lock(m_mutex);
     m_queued.assign(reports.begin(), reports.end());
+}
+
+void CEmulatedAtmelBridge::Unplug()
+{
+    umockdev_testbed_remove_device(m_testbed.Get(), (std::string("/sys") + kAtmelHidPath + "/hidraw/hidraw0").c_str());
+    umockdev_testbed_remove_device(m_testbed.Get(), (std::string("/sys") + kAtmelHidPath).c_str());
 }
 
 void CEmulatedAtmelBridge::SetReadHook(std::function<void()> hook)

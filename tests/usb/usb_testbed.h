@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -31,7 +32,7 @@ private:
 };
 
 // An emulated device node: a umockdev ioctl handler whose calls come on umockdev's
-// own thread, on a pty that stands for the node.
+// own thread, on the pty or file that stands for the node.
 class CEmulatedNode {
 public:
     virtual ~CEmulatedNode();
@@ -57,7 +58,7 @@ private:
     static gboolean HandleWrite(UMockdevIoctlBase*, UMockdevIoctlClient* client, gpointer self);
 
     UMockdevIoctlBase* m_handler = nullptr;
-    std::string m_ptyPath;
+    std::filesystem::path m_nodeTarget;
 };
 
 // A Cypress bulk bridge on usbdevfs: one configuration whose interface has bulk
@@ -119,6 +120,9 @@ public:
     void SetWritesFail(bool fail);
     // Reports handed out before the bridge's own answer to the next packet.
     void QueueReports(const std::vector<std::vector<uint8_t>>& reports);
+    // Takes the bridge out of the tree, as when it is unplugged: it can no longer
+    // be found (an open descriptor stays until it is closed).
+    void Unplug();
     // Runs on umockdev's thread at each read, before it is answered.
     void SetReadHook(std::function<void()> hook);
     // The writes as they came: report id and report.
@@ -130,6 +134,7 @@ private:
     void OnRead(UMockdevIoctlClient* client) override;
     void OnWrite(UMockdevIoctlClient* client) override;
 
+    CUsbTestbed& m_testbed;
     bool m_attached = false;
     CBridgeChips m_chips;
     bool m_silent = false;
