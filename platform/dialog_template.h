@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 // A dialog's layout as data: what a Windows dialog template held. The tables live
 // in res/ and are turned into widgets by CDialog (platform/qt_dialog.h). Positions
@@ -20,6 +21,7 @@ enum class ControlKind {
     Progress,
     Tab,         // a tab row
     Frame,       // an empty placeholder a window draws into
+    Grid,        // a table of cells, fixed rows and columns as headers (the MFC Grid Control)
 };
 
 // Style flags of one control, combined with |.
@@ -32,6 +34,15 @@ enum ControlStyle : uint32_t {
     kStyleVertical = 1u << 4,    // sliders and progress bars
     kStyleGroupStart = 1u << 5,  // first radio button of a group
     kStyleMultiLine = 1u << 6,   // an edit of several lines
+    kStyleEditable = 1u << 7,    // a combo box with an edit part (CBS_DROPDOWN)
+    kStyleAutoHScroll = 1u << 8, // a multi-line edit scrolls sideways instead of wrapping
+};
+
+// Style flags of a dialog's own window, combined with |.
+enum DialogStyle : uint32_t {
+    kDialogNone = 0,
+    kDialogToolWindow = 1u << 0,   // a top-level window floats over its owner (WS_EX_TOOLWINDOW)
+    kDialogNoCaption = 1u << 1,    // a top-level window without frame or title bar
 };
 
 struct ControlRect {
@@ -55,4 +66,11 @@ struct DialogTemplate {
     int width = 0;
     int height = 0;
     std::span<const ControlTemplate> controls;
+    uint32_t style = kDialogNone;
 };
+
+// The object name of control `id`, "id<n>": how tests and windows find a control.
+inline std::string ControlName(int id)
+{
+    return "id" + std::to_string(id);
+}

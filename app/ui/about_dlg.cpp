@@ -1,7 +1,5 @@
 #include "app/ui/about_dlg.h"
 
-#include <QEventLoop>
-#include <QEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QWidget>
@@ -16,7 +14,7 @@ void LoadAppIcons()
 CAboutDlg::CAboutDlg() : CDialog(kAboutTemplate)
 {
     LoadAppIcons();
-    OnClicked(1, [this] { ShowWindow(false); });
+    OnClicked(IDOK, [this] { EndDialog(IDOK); });
 }
 
 bool CAboutDlg::OnInitDialog()
@@ -31,32 +29,5 @@ bool CAboutDlg::OnInitDialog()
 
 bool CAboutDlg::CreateBox(QWidget* owner)
 {
-    if (!Create(owner, true))
-        return false;
-    GetWindow()->setWindowModality(Qt::ApplicationModal);
-    return true;
-}
-
-void CAboutDlg::DoModal(QWidget* owner)
-{
-    if (!HasWindow() && !CreateBox(owner))
-        return;
-    QEventLoop loop;
-    // OK and the close box both only hide the box; the loop ends with it.
-    struct HideWatcher : QObject {
-        QEventLoop* loop;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Hide)
-                loop->quit();
-            return false;
-        }
-    } watcher;
-    watcher.loop = &loop;
-    GetWindow()->installEventFilter(&watcher);
-    ShowWindow(true);
-    loop.exec();
-    if (HasWindow())
-        GetWindow()->removeEventFilter(&watcher);
-    DestroyWindow();
+    return Create(owner, true);
 }

@@ -9,11 +9,10 @@ class QWidget;
 void LoadAppIcons();
 
 // The About box (template 100): the variant name, the version line and icon 173.
+// DoModal shows it over its owner until OK or the close box.
 class CAboutDlg : public CDialog {
 public:
     CAboutDlg();
-    // Shows the box over owner and returns when it is closed.
-    void DoModal(QWidget* owner);
     // Creates the box's window without running it (tests look at it this way).
     bool CreateBox(QWidget* owner);
 

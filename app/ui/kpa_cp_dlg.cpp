@@ -8,7 +8,6 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMoveEvent>
-#include <QTimer>
 #include <QWidget>
 
 #include "app/ui/about_dlg.h"
@@ -139,11 +138,7 @@ void CKPA_CPDlg::RunModal()
         return;
     if (m_closed)
         return;
-    QEventLoop loop;
-    m_modalLoop = &loop;
-    ShowWindow(true);
-    loop.exec();
-    m_modalLoop = nullptr;
+    DoModal();
 }
 
 bool CKPA_CPDlg::OnInitDialog()
@@ -172,12 +167,7 @@ bool CKPA_CPDlg::OnInitDialog()
         mainPage->ApplyInterface(1);
     UpdateConnectBox();
 
-    m_timer = new QTimer(window);
-    m_timer->setTimerType(Qt::PreciseTimer);
-    m_timer->setInterval(kTimerPeriodMs);
-    QObject::connect(m_timer, &QTimer::timeout, window, [this] { OnTimer(); });
-    m_timer->start();
-    m_timerStarted = true;
+    SetTimer(kTimerId, kTimerPeriodMs);
     return true;
 }
 
@@ -194,9 +184,9 @@ void CKPA_CPDlg::InitControls()
     ShowTabPage(0, 0);
 
     if (!m_logDlg) {
-        m_logDlg = std::make_unique<CLogDlg>(this, nullptr, GetWindow());
+        m_logDlg = std::make_unique<CLogDlg>(this);
         m_logDlg->OpenLogFile(CLogDlg::ChooseLogFolder(m_moduleFolder, StateHome()));
-        m_logDlg->hide();
+        m_logDlg->Create(GetWindow(), true);
     }
     for (PageId id : {PageId::QMF, PageId::QMFWF}) {
         CKpaPage* page = Page(id);
@@ -338,10 +328,10 @@ void CKPA_CPDlg::OnShowLog()
         return;
     if (ticked) {
         const WindowRect frame = GetWindowRect();
-        m_logDlg->move(frame.Right() + 9, frame.y + 25);
-        m_logDlg->show();
+        m_logDlg->MoveWindow(frame.Right() + 9, frame.y + 25);
+        m_logDlg->ShowWindow(true);
     } else {
-        m_logDlg->hide();
+        m_logDlg->ShowWindow(false);
     }
 }
 
@@ -352,8 +342,8 @@ void CKPA_CPDlg::OnMoving(const KpaRect& frame)
     m_haveMoved = true;
     m_lastLeft = frame.left;
     m_lastTop = frame.top;
-    if (m_logDlg && m_logDlg->isVisible())
-        m_logDlg->move(frame.right + 9, frame.top + 25);
+    if (m_logDlg && m_logDlg->IsWindowVisible())
+        m_logDlg->MoveWindow(frame.right + 9, frame.top + 25);
     for (PageId id : {PageId::FilterDesign, PageId::QMF, PageId::FilterDesignWF, PageId::QMFWF}) {
         CKpaPage* page = Page(id);
         if (!page || !page->IsWindowVisible())
@@ -401,7 +391,7 @@ void CKPA_CPDlg::UpdateConnectBox()
     box->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);").arg(r).arg(g).arg(b));
 }
 
-void CKPA_CPDlg::OnTimer()
+void CKPA_CPDlg::OnTimer(int)
 {
     UpdateConnectBox();
     // Without device-change notifications, a vanished USB-serial adapter shows as a
@@ -451,17 +441,12 @@ void CKPA_CPDlg::OnClose()
     // A running worker may be waiting for the GUI thread; serve it until it ends.
     WaitForWorker();
     CDeviceManager::GetInstance().Disconnect();
-    if (m_timerStarted) {
-        m_timer->stop();
-        m_timerStarted = false;
-    }
+    KillTimer(kTimerId);
     for (PageId id : {PageId::Main, PageId::Input, PageId::Preprocessor, PageId::Volume, PageId::DRC,
                       PageId::FilterDesign, PageId::QMF, PageId::Output, PageId::RegisterMap, PageId::Subrix}) {
         if (CKpaPage* page = Page(id))
             page->DestroyWindow();
     }
-    if (m_logDlg)
-        m_logDlg->hide();
     m_logDlg.reset();
     for (PageId id : {PageId::InputWF, PageId::PreprocessorWF, PageId::VolumeWF, PageId::DRCWF,
                       PageId::FilterDesignWF, PageId::QMFWF, PageId::SubrixWF, PageId::OutputWF}) {
@@ -470,9 +455,7 @@ void CKPA_CPDlg::OnClose()
     }
     WriteProfileString(profile_keys::kMainSection, profile_keys::kSlaveAddress, GetItemText(kSlaveAddress));
     m_closed = true;
-    ShowWindow(false);
-    if (m_modalLoop)
-        m_modalLoop->quit();
+    EndDialog(IDCANCEL);
 }
 
 bool CKPA_CPDlg::StartWorker(std::function<void()> work)

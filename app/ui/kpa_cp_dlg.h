@@ -18,7 +18,6 @@ class CLogDlg;
 class CKPA_CPDlg;
 class CManualAccess;
 class QEventLoop;
-class QTimer;
 
 // The page objects of the main window, in their order of construction.
 enum class PageId {
@@ -155,12 +154,12 @@ protected:
     bool OnInitDialog() override;
     bool OnWindowEvent(QEvent* event) override;
     bool PreTranslateKey(int focusId, QKeyEvent* event) override;
+    void OnTimer(int id) override;
 
 private:
     void InitControls();
     void OnShowLog();
     void OnTabClickRow(int row, int index);
-    void OnTimer();
     void ApplyMainPageVariant(CKpaPage* mainPage);
     void ShowChipLink(CKpaPage::ChipLink link, bool linked);
     void WakePump();
@@ -170,8 +169,6 @@ private:
     std::array<std::unique_ptr<CKpaPage>, kPageCount> m_pages;
     std::unique_ptr<CLogDlg> m_logDlg;
     std::unique_ptr<CManualAccess> m_manual;
-    QTimer* m_timer = nullptr;
-    bool m_timerStarted = false;
     std::string m_moduleFolder;
     int m_volumeLink = 0;
     int m_prescalerLink = 0;
@@ -183,7 +180,6 @@ private:
     uint32_t m_connectColor = kColorDisconnected;
     int m_hangUpCheck = 0;
     bool m_closed = false;
-    QEventLoop* m_modalLoop = nullptr;
     QEventLoop* m_pumpLoop = nullptr;
     QEventLoop* m_workerLoop = nullptr;
 

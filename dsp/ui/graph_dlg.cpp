@@ -1,117 +1,95 @@
 #include "dsp/ui/graph_dlg.h"
 
-#include <QCheckBox>
+#include <QEvent>
 #include <QFont>
-#include <QLabel>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QString>
+#include <QWidget>
 
 #include "dsp/graph_layout.h"
 #include "dsp/graph_painter.h"
-#include "dsp/ui/graph_window.h"
 #include "dsp/ui/qt_graph_canvas.h"
+#include "platform/ui/qt_font_family.h"
 #include "platform/ui/qt_message_hub.h"
 
 namespace {
 
-const char* const kCurveBoxCaptions[CGraphDlg::kCurveBoxCount] = {"SUM", "EQ", "SPL", "BASE", "TARGET"};
-
-QString ControlName(int id)
-{
-    return QStringLiteral("id%1").arg(id);
-}
-
-// GDI's "Tahoma", 13 pixels of cell height, is about 11 pixels of em height; the
-// style hint picks the nearest sans font where Tahoma is missing.
+// GDI's "Tahoma", 13 pixels of cell height, is about 11 pixels of em height.
 QFont GraphFont()
 {
-    QFont font(QStringLiteral("Tahoma"));
+    QFont font(InstalledFontFamily("Tahoma"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     font.setWeight(QFont::Normal);
     return font;
 }
 
-// Counts a running window handler so that the window is not deleted under it.
-class CHandlerScope {
-public:
-    explicit CHandlerScope(int& depth) : m_depth(depth) { ++m_depth; }
-    ~CHandlerScope() { --m_depth; }
-    CHandlerScope(const CHandlerScope&) = delete;
-    CHandlerScope& operator=(const CHandlerScope&) = delete;
+// Windows virtual-key code of an arrow key, or 0.
+int ArrowVirtualKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+        return 0x25;
+    case Qt::Key_Up:
+        return 0x26;
+    case Qt::Key_Right:
+        return 0x27;
+    case Qt::Key_Down:
+        return 0x28;
+    default:
+        return 0;
+    }
+}
 
-private:
-    int& m_depth;
-};
+KpaPoint ToKpa(QPoint p)
+{
+    return {p.x(), p.y()};
+}
 
 }  // namespace
 
-CGraphDlg::CGraphDlg() : m_pPlot(std::make_unique<GraphPlotData>()) {}
-
-CGraphDlg::~CGraphDlg()
+CGraphDlg::CGraphDlg() : CDialog(kGraphTemplate), m_pPlot(std::make_unique<GraphPlotData>())
 {
-    DestroyWindow();
+    for (int i = 0; i < kCurveBoxCount; ++i)
+        OnClicked(kFirstCurveBoxId + i, [this] { OnCurveBoxClicked(); });
 }
 
 bool CGraphDlg::Create(CMessageTarget* owner, QWidget* parentWindow)
 {
-    if (m_pWindow)
+    if (HasWindow())
         return false;
     m_pOwner = owner;
-    m_pParentWindow = parentWindow;
-    m_bDragging = false;
     // Every new window starts at the standard offset; owners place it from there.
     m_ptOffset = {300, 265};
-    m_pWindow = new CGraphWindow(*this, parentWindow);
-    m_pWindow->resize(kDefaultWidth, kDefaultHeight);
+    return CDialog::Create(parentWindow, true);
+}
 
-    auto* title = new QLabel(QStringLiteral("Graph"), m_pWindow);
-    title->setObjectName(ControlName(kTitleId));
-    title->setGeometry(16, 1, 270, kCaptionHeight - 2);
+bool CGraphDlg::OnInitDialog()
+{
+    QWidget* window = GetWindow();
+    // The whole client area is painted from the buffer; there is nothing to erase.
+    window->setAttribute(Qt::WA_OpaquePaintEvent);
+    window->setAttribute(Qt::WA_NoSystemBackground);
+    window->setFocusPolicy(Qt::StrongFocus);
     // A static text lets clicks through to the caption strip beneath it.
-    title->setAttribute(Qt::WA_TransparentForMouseEvents);
-
-    for (int i = 0; i < kCurveBoxCount; ++i) {
-        auto* box = new QCheckBox(QString::fromLatin1(kCurveBoxCaptions[i]), m_pWindow);
-        box->setObjectName(ControlName(kFirstCurveBoxId + i));
-        box->setGeometry(300 + 90 * i, 0, 85, kCaptionHeight);
-        box->hide();
-        box->installEventFilter(m_pWindow);
-        CGraphWindow* window = m_pWindow;
-        QObject::connect(box, &QCheckBox::clicked, window, [window] { window->CurveBoxClicked(); });
-    }
+    GetControl(kTitleId)->setAttribute(Qt::WA_TransparentForMouseEvents);
     return true;
 }
 
-void CGraphDlg::DestroyWindow()
+void CGraphDlg::OnDestroyWindow()
 {
-    CGraphWindow* window = m_pWindow;
-    if (!window)
-        return;
-    m_pWindow = nullptr;
     m_bDragging = false;
-    window->Detach();
-    if (m_nHandlerDepth > 0) {
-        // Called from the owner while it handles one of this window's messages.
-        window->hide();
-        window->deleteLater();
-    } else {
-        delete window;
-    }
-}
-
-QWidget* CGraphDlg::GetWindow() const
-{
-    return m_pWindow;
+    m_bMoving = false;
 }
 
 int CGraphDlg::InitGraph(const GraphSettings& settings, const GraphPlotData& layout)
 {
     m_crBackground = settings.background;
     m_nMargin = settings.margin;
-    const int width = m_pWindow ? m_pWindow->width() : kDefaultWidth;
-    const int height = m_pWindow ? m_pWindow->height() : kDefaultHeight;
-    m_rcPlot = {m_nMargin, m_nMargin, width - m_nMargin, height - m_nMargin};
+    const WindowRect client = HasWindow() ? GetClientRect() : WindowRect{0, 0, Template().width, Template().height};
+    m_rcPlot = {m_nMargin, m_nMargin, client.width - m_nMargin, client.height - m_nMargin};
     m_pPlot->Reset();
     m_pPlot->CopyLayout(layout);
     return m_pPlot->zeroLine;
@@ -135,45 +113,119 @@ void CGraphDlg::InitQMFGraph()
 void CGraphDlg::SetCurveNames(const std::array<std::string, kCurveBoxCount>& names)
 {
     for (int i = 0; i < kCurveBoxCount; ++i) {
-        if (names[static_cast<size_t>(i)].empty())
+        const std::string& name = names[static_cast<size_t>(i)];
+        if (name.empty())
             continue;
-        if (auto* box = qobject_cast<QCheckBox*>(Control(kFirstCurveBoxId + i))) {
-            box->setText(QString::fromStdString(names[static_cast<size_t>(i)]));
-            box->show();
-        }
+        SetItemText(kFirstCurveBoxId + i, name);
+        ShowItem(kFirstCurveBoxId + i, true);
     }
 }
 
 void CGraphDlg::SetTitle(const std::string& title)
 {
-    if (auto* label = qobject_cast<QLabel*>(Control(kTitleId)))
-        label->setText(QString::fromStdString(title));
+    SetItemText(kTitleId, title);
 }
 
 bool CGraphDlg::IsCurveBoxChecked(int id) const
 {
-    const auto* box = qobject_cast<QCheckBox*>(Control(id));
-    return box && id >= kFirstCurveBoxId && id < kFirstCurveBoxId + kCurveBoxCount && box->isChecked();
+    return id >= kFirstCurveBoxId && id < kFirstCurveBoxId + kCurveBoxCount && GetCheck(id);
 }
 
-void CGraphDlg::RedrawWindow()
+bool CGraphDlg::OnWindowEvent(QEvent* event)
 {
-    if (m_pWindow)
-        m_pWindow->repaint();
+    switch (event->type()) {
+    case QEvent::Paint:
+        OnPaint();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        OnMouseEvent(*static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::Close:
+        // A tool window of its owner: only the owner ends it, with DestroyWindow.
+        event->ignore();
+        return true;
+    default:
+        return false;
+    }
 }
 
-QWidget* CGraphDlg::Control(int id) const
+bool CGraphDlg::PreTranslateKey(int, QKeyEvent* event)
 {
-    if (!m_pWindow)
-        return nullptr;
-    return m_pWindow->findChild<QWidget*>(ControlName(id), Qt::FindDirectChildrenOnly);
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        break;
+    }
+    if (const int vk = ArrowVirtualKey(event->key()); vk != 0)
+        OnArrowKey(vk, event->count());
+    return false;
 }
 
-void CGraphDlg::Paint(QPainter& painter, int width, int height) const
+void CGraphDlg::OnPaint()
 {
-    painter.setFont(GraphFont());
-    CQtGraphCanvas canvas(painter, m_pPlot->pens);
-    PaintGraph(*m_pPlot, {0, 0, width, height}, m_rcPlot, m_crBackground, canvas);
+    QWidget* window = GetWindow();
+    const qreal ratio = window->devicePixelRatioF();
+    QImage buffer(window->size() * ratio, QImage::Format_RGB32);
+    buffer.setDevicePixelRatio(ratio);
+    buffer.fill(Qt::white);
+    {
+        QPainter bufferPainter(&buffer);
+        bufferPainter.setFont(GraphFont());
+        CQtGraphCanvas canvas(bufferPainter, m_pPlot->pens);
+        PaintGraph(*m_pPlot, {0, 0, window->width(), window->height()}, m_rcPlot, m_crBackground, canvas);
+    }
+    QPainter painter(window);
+    painter.drawImage(0, 0, buffer);
+}
+
+void CGraphDlg::OnMouseEvent(const QMouseEvent& event)
+{
+    const QPoint pos = event.position().toPoint();
+    const QPoint global = event.globalPosition().toPoint();
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+        if (event.button() != Qt::LeftButton)
+            return;
+        if (pos.y() >= 0 && pos.y() < kCaptionHeight) {
+            // The caption strip moves the window, as a title bar would.
+            m_bMoving = true;
+            m_ptPressGlobal = ToKpa(global);
+            const WindowRect frame = GetWindowRect();
+            m_ptStartPos = {frame.x, frame.y};
+            OnCaptionMoved();
+            return;
+        }
+        OnLButtonDown(pos.x(), pos.y());
+        return;
+    case QEvent::MouseMove:
+        if (m_bMoving) {
+            if (event.buttons() & Qt::LeftButton) {
+                MoveWindow(m_ptStartPos.x + global.x() - m_ptPressGlobal.x,
+                           m_ptStartPos.y + global.y() - m_ptPressGlobal.y);
+                OnCaptionMoved();
+            }
+            return;
+        }
+        // Windows' key state: the left button and no other button, no Shift, no Ctrl.
+        OnMouseMove(pos.x(), pos.y(),
+                    event.buttons() == Qt::LeftButton &&
+                        !(event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)));
+        return;
+    case QEvent::MouseButtonRelease:
+        if (event.button() != Qt::LeftButton)
+            return;
+        if (!m_bMoving)
+            m_bDragging = false;
+        m_bMoving = false;
+        return;
+    default:
+        return;
+    }
 }
 
 int64_t CGraphDlg::MarkerMessageWParam() const
@@ -183,7 +235,6 @@ int64_t CGraphDlg::MarkerMessageWParam() const
 
 void CGraphDlg::OnLButtonDown(int x, int y)
 {
-    CHandlerScope scope(m_nHandlerDepth);
     m_bDragging = false;
     const int marker = HitTestGraphMarker(*m_pPlot, x, y);
     if (marker < 0)
@@ -199,7 +250,6 @@ void CGraphDlg::OnLButtonDown(int x, int y)
 
 void CGraphDlg::OnMouseMove(int x, int y, bool leftButtonAlone)
 {
-    CHandlerScope scope(m_nHandlerDepth);
     int64_t zero = 0;
     if (!leftButtonAlone || !m_bDragging || !m_pOwner || !m_pPlot->ZeroPosition(zero))
         return;
@@ -210,14 +260,8 @@ void CGraphDlg::OnMouseMove(int x, int y, bool leftButtonAlone)
     SendKpaMessage(m_pOwner, std::move(msg));
 }
 
-void CGraphDlg::OnLButtonUp()
-{
-    m_bDragging = false;
-}
-
 void CGraphDlg::OnCurveBoxClicked()
 {
-    CHandlerScope scope(m_nHandlerDepth);
     if (m_bSimpleMode && m_pOwner)
         SendKpaMessage(m_pOwner, WM_KPA_PATTERN_REDRAW, 0, 0);
 }
@@ -230,18 +274,10 @@ void CGraphDlg::OnArrowKey(int virtualKey, int repeat)
 
 void CGraphDlg::OnCaptionMoved()
 {
-    if (!m_pWindow)
-        return;
+    QWidget* window = GetWindow();
+    QWidget* parent = window->parentWidget();
     QPoint origin;
-    if (m_pParentWindow)
-        origin = m_pParentWindow->isWindow() ? m_pParentWindow->frameGeometry().topLeft()
-                                             : m_pParentWindow->mapToGlobal(QPoint(0, 0));
-    const QPoint offset = m_pWindow->frameGeometry().topLeft() - origin;
-    m_ptOffset = {offset.x(), offset.y()};
-}
-
-void CGraphDlg::OnWindowGone()
-{
-    m_pWindow = nullptr;
-    m_bDragging = false;
+    if (parent)
+        origin = parent->isWindow() ? parent->frameGeometry().topLeft() : parent->mapToGlobal(QPoint(0, 0));
+    m_ptOffset = ToKpa(window->frameGeometry().topLeft() - origin);
 }

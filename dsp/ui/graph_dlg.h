@@ -5,16 +5,14 @@
 #include <memory>
 #include <string>
 
-#include <QPointer>
-#include <QWidget>
-
 #include "dsp/graph_canvas.h"
 #include "dsp/graph_plot_data.h"
 #include "platform/kpa_messages.h"
+#include "platform/ui/qt_dialog.h"
+#include "res/graph_template.h"
 
-class CGraphWindow;
 class CMessageTarget;
-class QPainter;
+class QMouseEvent;
 
 // The posted copy of an arrow key: WM_KEYDOWN with the Windows virtual-key code
 // (0x25 left, 0x26 up, 0x27 right, 0x28 down) in wParam and the repeat count in lParam.
@@ -26,31 +24,21 @@ constexpr uint32_t kGraphKeyDownMessage = 0x0100;
 // calls RedrawWindow. Marker picks and drags, and in simple mode the curve boxes,
 // are sent to the owner as KPA messages.
 //
-// As with a dialog object and its HWND, the object and its window are separate:
-// the plot model lives as long as the object, Create makes the window and
-// DestroyWindow deletes it, and writing the model without a window is harmless.
-// Everything here runs on the GUI thread.
-class CGraphDlg {
+// The plot model lives as long as the object; the window (template 137,
+// res/graph_template.h) comes and goes with Create and DestroyWindow, and writing
+// the model without a window is harmless. Everything here runs on the GUI thread.
+class CGraphDlg : public CDialog {
 public:
-    static constexpr int kTitleId = 1346;
-    static constexpr int kFirstCurveBoxId = 1608;  // 1608-1612: "SUM", "EQ", "SPL", "BASE", "TARGET"
-    static constexpr int kCurveBoxCount = 5;
+    static constexpr int kTitleId = graph_ids::kTitle;
+    static constexpr int kFirstCurveBoxId = graph_ids::kFirstCurveBox;
+    static constexpr int kCurveBoxCount = graph_ids::kCurveBoxCount;
     static constexpr int kCaptionHeight = 16;
-    // The dialog template's 612 x 334 dialog units at 8 pt.
-    static constexpr int kDefaultWidth = 918;
-    static constexpr int kDefaultHeight = 543;
 
     CGraphDlg();
-    ~CGraphDlg();
-    CGraphDlg(const CGraphDlg&) = delete;
-    CGraphDlg& operator=(const CGraphDlg&) = delete;
 
     // Makes the (hidden) tool window. parentWindow, when given, is the window the
     // graph floats over and the reference of m_ptOffset.
     bool Create(CMessageTarget* owner, QWidget* parentWindow = nullptr);
-    void DestroyWindow();
-    bool HasWindow() const { return m_pWindow != nullptr; }
-    QWidget* GetWindow() const;
 
     // Takes background and margin, sets the plot rectangle from the client area,
     // empties every curve and marker and copies the layout's lines (at most 500 a
@@ -69,9 +57,6 @@ public:
     const GraphRect& GetPlotRect() const { return m_rcPlot; }
     GraphColor GetBackground() const { return m_crBackground; }
 
-    // Repaints at once when there is a window.
-    void RedrawWindow();
-
     // The window's offset from its parent window's top-left corner: (300, 265) for
     // a new window, then kept by caption drags and by the owner.
     KpaPoint m_ptOffset{300, 265};
@@ -82,19 +67,21 @@ public:
     // 0 for the chip-1 owner, 1 for the chip-2 owner of its kind.
     uint8_t m_nOwnerIndex = 0;
 
-private:
-    friend class CGraphWindow;
+protected:
+    bool OnInitDialog() override;
+    void OnDestroyWindow() override;
+    bool OnWindowEvent(QEvent* event) override;
+    bool PreTranslateKey(int focusId, QKeyEvent* event) override;
 
-    void Paint(QPainter& painter, int width, int height) const;
+private:
+    void OnPaint();
+    void OnMouseEvent(const QMouseEvent& event);
     void OnLButtonDown(int x, int y);
     void OnMouseMove(int x, int y, bool leftButtonAlone);
-    void OnLButtonUp();
     void OnCurveBoxClicked();
     void OnArrowKey(int virtualKey, int repeat);
     void OnCaptionMoved();
-    void OnWindowGone();
     int64_t MarkerMessageWParam() const;
-    QWidget* Control(int id) const;
 
     std::unique_ptr<GraphPlotData> m_pPlot;
     GraphColor m_crBackground = 0xFFFFFF;
@@ -102,8 +89,8 @@ private:
     GraphRect m_rcPlot;
     bool m_bDragging = false;
     CMessageTarget* m_pOwner = nullptr;
-    QPointer<QWidget> m_pParentWindow;
-    CGraphWindow* m_pWindow = nullptr;
-    // Depth of window handlers running; the window is not deleted under them.
-    int m_nHandlerDepth = 0;
+    // A press on the caption strip moves the window until the button goes up.
+    bool m_bMoving = false;
+    KpaPoint m_ptPressGlobal;
+    KpaPoint m_ptStartPos;
 };

@@ -2,11 +2,7 @@
 
 #include <string_view>
 
-#include <QEvent>
-#include <QEventLoop>
 #include <QKeyEvent>
-#include <QPointer>
-#include <QWidget>
 
 #include "link/device_manager.h"
 #include "link/port_info.h"
@@ -36,24 +32,7 @@ int IndexOf(const char* const (&items)[N], std::string_view text)
 CSetportDlg::CSetportDlg() : CDialog(kSetportTemplate)
 {
     OnClicked(setport_ids::kOk, [this] { OnOK(); });
-    OnClicked(setport_ids::kCancel, [this] { EndDialog(setport_ids::kCancel); });
-}
-
-int CSetportDlg::DoModal(QWidget* parent)
-{
-    m_result = setport_ids::kCancel;
-    if (!Create(parent, true))
-        return m_result;
-    QPointer<QWidget> window = GetWindow();
-    window->setWindowModality(Qt::ApplicationModal);
-    ShowWindow(true);
-    m_running = true;
-    QEventLoop loop;
-    while (m_running && window)
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
-    m_running = false;
-    DestroyWindow();
-    return m_result;
+    OnClicked(setport_ids::kCancel, [this] { EndDialog(IDCANCEL); });
 }
 
 bool CSetportDlg::OnInitDialog()
@@ -100,14 +79,7 @@ void CSetportDlg::OnOK()
     m_strPortInfo = GetItemText(setport_ids::kPortList) + ";" + (baud >= 0 ? kBaudRates[baud] : "") + ";" +
                     (dataBits >= 0 ? kDataBits[dataBits] : "") + ";" + std::to_string(parity) + ";" +
                     std::to_string(stopBits) + ";";
-    EndDialog(setport_ids::kOk);
-}
-
-void CSetportDlg::EndDialog(int result)
-{
-    m_result = result;
-    m_running = false;
-    ShowWindow(false);
+    EndDialog(IDOK);
 }
 
 bool CSetportDlg::PreTranslateKey(int focusId, QKeyEvent* event)
@@ -119,19 +91,9 @@ bool CSetportDlg::PreTranslateKey(int focusId, QKeyEvent* event)
         OnOK();
         return true;
     case Qt::Key_Escape:
-        EndDialog(setport_ids::kCancel);
+        EndDialog(IDCANCEL);
         return true;
     default:
         return false;
     }
-}
-
-bool CSetportDlg::OnWindowEvent(QEvent* event)
-{
-    if (event->type() == QEvent::Close) {
-        EndDialog(setport_ids::kCancel);
-        event->ignore();
-        return true;
-    }
-    return false;
 }

@@ -5,84 +5,50 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QEventLoop>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
-#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QCheckBox>
-#include <QSignalBlocker>
+#include <QResizeEvent>
 #include <QSlider>
-#include <QToolButton>
+#include <QTableWidget>
+#include <QTimer>
+
+#include "platform/ui/gui_thread.h"
+#include "platform/ui/qt_tab_row.h"
 
 namespace {
 
-QString ToQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-std::string FromQ(const QString& s) { return s.toUtf8().toStdString(); }
-
-// A row of tabs that, unlike QTabBar, may show no selected tab: the Windows tab
-// control allows that and the main window relies on it for its three rows.
-class TabRow : public QWidget {
-public:
-    explicit TabRow(QWidget* parent) : QWidget(parent)
-    {
-        m_layout = new QHBoxLayout(this);
-        m_layout->setContentsMargins(0, 0, 0, 0);
-        m_layout->setSpacing(0);
-        m_layout->addStretch(1);
+// The keys by which a track bar scrolls; their release ends the scroll.
+bool IsSliderKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
     }
-
-    void AddTab(const QString& caption)
-    {
-        auto* button = new QToolButton(this);
-        const int index = static_cast<int>(m_tabs.size());
-        button->setObjectName(QStringLiteral("tab%1").arg(index));
-        button->setText(caption);
-        button->setCheckable(true);
-        button->setAutoRaise(false);
-        m_layout->insertWidget(index, button);
-        m_tabs.push_back(button);
-        // A click on the selected tab leaves it selected, as on a tab control.
-        QObject::connect(button, &QToolButton::clicked, this, [this, index] { UserClick(index); });
-    }
-
-    void SetCurrent(int index)
-    {
-        m_current = index >= 0 && index < Count() ? index : -1;
-        for (int i = 0; i < Count(); ++i) {
-            const QSignalBlocker block(m_tabs[i]);
-            m_tabs[i]->setChecked(i == m_current);
-        }
-    }
-    int Current() const { return m_current; }
-    int Count() const { return static_cast<int>(m_tabs.size()); }
-
-    std::function<void(int)> onChange;
-    std::function<void(int)> onClick;
-
-private:
-    void UserClick(int index)
-    {
-        const bool changed = index != m_current;
-        SetCurrent(index);
-        if (changed && onChange)
-            onChange(index);
-        if (onClick)
-            onClick(index);
-    }
-
-    QHBoxLayout* m_layout = nullptr;
-    std::vector<QToolButton*> m_tabs;
-    int m_current = -1;
-};
+}
 
 }  // namespace
 
@@ -93,42 +59,66 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress) {
-            // A key travels up from the focus widget; look at it once, where it starts.
-            // Without an active window (offscreen) a key sent to one of our controls
-            // starts there.
-            QWidget* focus = QApplication::focusWidget();
-            int focusId = 0;
-            bool atStart = false;
-            if (focus) {
-                focusId = m_owner->GetFocusId();
-                atStart = watched == focus || (watched == m_owner->m_window && focusId == 0);
-            } else {
-                for (const auto& [id, control] : m_owner->m_controls) {
-                    if (control == watched)
-                        focusId = id;
-                }
-                atStart = focusId != 0 || watched == m_owner->m_window;
-                if (watched == m_owner->m_window && m_owner->m_keyFromControl == event)
-                    atStart = false;
-                m_owner->m_keyFromControl = focusId != 0 ? event : nullptr;
-            }
-            return atStart && m_owner->PreTranslateKey(focusId, static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::KeyPress)
+            return KeyPress(watched, static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::KeyRelease)
+            m_owner->m_keyFromControl = nullptr;
+        if (watched != m_owner->m_window) {
+            const QEvent::Type type = event->type();
+            if (type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::KeyRelease &&
+                type != QEvent::MouseButtonRelease)
+                return false;
+            const int id = m_owner->ControlId(watched);
+            return id != 0 && m_owner->ControlEvent(id, watched, event);
         }
-        if (watched != m_owner->m_window)
-            return false;
-        if (m_owner->OnWindowEvent(event))
+        ++m_owner->m_dispatchDepth;
+        const bool handled = m_owner->OnWindowEvent(event);
+        --m_owner->m_dispatchDepth;
+        // The handler may have ended the window.
+        if (handled || !m_owner->m_window)
             return true;
+        if (event->type() == QEvent::Resize) {
+            const QSize size = static_cast<QResizeEvent*>(event)->size();
+            m_owner->Dispatch([&] { m_owner->OnSize(size.width(), size.height()); });
+            return false;
+        }
         if (event->type() == QEvent::Close && m_owner->m_window->isWindow()) {
             // A tool window's close box only hides it; its owner destroys it.
             event->ignore();
-            m_owner->m_window->hide();
+            if (m_owner->m_modalLoop)
+                m_owner->EndDialog(IDCANCEL);
+            else
+                m_owner->m_window->hide();
             return true;
         }
         return false;
     }
 
 private:
+    bool KeyPress(QObject* watched, QKeyEvent* event)
+    {
+        // A key that one of our controls leaves travels on up to the window; look at
+        // it once, where it starts. Events may share an address: the time stamp and
+        // the key's release tell them apart.
+        int focusId = m_owner->ControlId(watched);
+        if (focusId != 0) {
+            m_owner->m_keyFromControl = event;
+            m_owner->m_keyStamp = event->timestamp();
+        } else if (watched == m_owner->m_window) {
+            if (m_owner->m_keyFromControl == event && m_owner->m_keyStamp == event->timestamp()) {
+                m_owner->m_keyFromControl = nullptr;
+                return false;
+            }
+            focusId = m_owner->GetFocusId();
+        } else {
+            return false;
+        }
+        ++m_owner->m_dispatchDepth;
+        const bool swallowed = m_owner->PreTranslateKey(focusId, event);
+        --m_owner->m_dispatchDepth;
+        return swallowed;
+    }
+
     CDialog* m_owner;
 };
 
@@ -141,40 +131,70 @@ CDialog::~CDialog()
 
 bool CDialog::Create(QWidget* parent, bool topLevel)
 {
+    AssertGuiThread();
     if (m_window)
         return false;
-    m_window = new QWidget(parent, (topLevel || !parent) ? Qt::Window : Qt::Widget);
+    Qt::WindowFlags flags = Qt::Widget;
+    if (topLevel || !parent) {
+        flags = (m_template.style & kDialogToolWindow) ? Qt::Tool : Qt::Window;
+        if (m_template.style & kDialogNoCaption)
+            flags |= Qt::FramelessWindowHint;
+    }
+    m_window = new QWidget(parent, flags);
     m_window->setObjectName(QStringLiteral("dlg%1").arg(m_template.id));
     m_window->setWindowTitle(QString::fromUtf8(m_template.caption));
     m_window->resize(m_template.width, m_template.height);
     m_relay = new EventRelay(this);
     m_window->installEventFilter(m_relay);
+    // A Qt parent that goes first takes the window with it.
+    QObject::connect(m_window, &QObject::destroyed, m_relay, [this] {
+        EventRelay* relay = m_relay;
+        ForgetWindow();
+        relay->deleteLater();
+    });
     BuildControls();
     RerunInitDialog();   // counted as a handler: a page may give up its window there
     return m_window != nullptr;
 }
 
+bool CDialog::HasWindow() const
+{
+    AssertGuiThread();
+    return m_window != nullptr;
+}
+
+QWidget* CDialog::GetWindow() const
+{
+    AssertGuiThread();
+    return m_window;
+}
+
+const DialogTemplate& CDialog::Template() const
+{
+    AssertGuiThread();
+    return m_template;
+}
+
 void CDialog::RerunInitDialog()
 {
+    AssertGuiThread();
     if (!m_window)
         return;
-    ++m_dispatchDepth;
-    OnInitDialog();
-    --m_dispatchDepth;
+    Dispatch([this] { OnInitDialog(); });
 }
 
 void CDialog::DestroyWindow()
 {
+    AssertGuiThread();
     if (!m_window)
         return;
     OnDestroyWindow();
     QWidget* window = m_window;
     EventRelay* relay = m_relay;
-    m_window = nullptr;
-    m_relay = nullptr;
-    m_controls.clear();
-    m_kinds.clear();
-    m_styles.clear();
+    QObject::disconnect(window, &QObject::destroyed, relay, nullptr);
+    for (auto& [id, timer] : m_timers)
+        timer->stop();
+    ForgetWindow();
     window->hide();
     window->removeEventFilter(relay);
     for (QWidget* child : window->findChildren<QWidget*>())
@@ -190,86 +210,75 @@ void CDialog::DestroyWindow()
     }
 }
 
+void CDialog::ForgetWindow()
+{
+    m_window = nullptr;
+    m_relay = nullptr;
+    m_timers.clear();
+    m_controls.clear();
+    m_kinds.clear();
+    m_styles.clear();
+    m_gridFixed.clear();
+    m_textColors.clear();
+    m_bkColors.clear();
+    m_textLimits.clear();
+    m_focusId = 0;
+    if (m_modalLoop)
+        m_modalLoop->quit();
+}
+
+int CDialog::DoModal(QWidget* parent)
+{
+    AssertGuiThread();
+    if (m_modalLoop)
+        return -1;
+    m_modalResult = IDCANCEL;
+    m_modalEnded = false;
+    const bool created = !m_window;
+    if (created && !Create(parent, true))
+        return -1;
+    if (!m_window)
+        return -1;
+    if (!m_modalEnded) {
+        QEventLoop loop;
+        m_modalLoop = &loop;
+        m_window->setWindowModality(Qt::ApplicationModal);
+        m_window->show();
+        loop.exec(QEventLoop::DialogExec);
+        m_modalLoop = nullptr;
+    }
+    if (m_window) {
+        m_window->hide();
+        m_window->setWindowModality(Qt::NonModal);
+        if (created)
+            DestroyWindow();
+    }
+    return m_modalResult;
+}
+
+void CDialog::EndDialog(int result)
+{
+    AssertGuiThread();
+    m_modalResult = result;
+    m_modalEnded = true;
+    if (m_window)
+        m_window->hide();
+    if (m_modalLoop)
+        m_modalLoop->quit();
+}
+
 void CDialog::BuildControls()
 {
     QButtonGroup* radioGroup = nullptr;
     ControlKind previous = ControlKind::Static;
     for (const ControlTemplate& c : m_template.controls) {
-        QWidget* w = nullptr;
-        const QString caption = QString::fromUtf8(c.caption);
-        const bool vertical = (c.style & kStyleVertical) != 0;
-        switch (c.kind) {
-        case ControlKind::Static:
-            w = new QLabel(caption, m_window);
-            break;
-        case ControlKind::Edit:
-            if (c.style & kStyleMultiLine) {
-                auto* e = new QPlainTextEdit(m_window);
-                e->setReadOnly(c.style & kStyleReadOnly);
-                e->setPlainText(caption);
-                w = e;
-            } else {
-                auto* e = new QLineEdit(caption, m_window);
-                e->setReadOnly(c.style & kStyleReadOnly);
-                w = e;
-            }
-            break;
-        case ControlKind::Button:
-            w = new QPushButton(caption, m_window);
-            static_cast<QPushButton*>(w)->setAutoDefault(false);
-            break;
-        case ControlKind::CheckBox:
-            if (c.style & kStylePushLike) {
-                auto* b = new QPushButton(caption, m_window);
-                b->setCheckable(true);
-                b->setAutoDefault(false);
-                w = b;
-            } else {
-                w = new QCheckBox(caption, m_window);
-            }
-            break;
-        case ControlKind::Radio: {
-            auto* r = new QRadioButton(caption, m_window);
+        QWidget* w = MakeControl(c);
+        if (c.kind == ControlKind::Radio) {
             if (!radioGroup || previous != ControlKind::Radio || (c.style & kStyleGroupStart)) {
-                radioGroup = new QButtonGroup(r);
+                radioGroup = new QButtonGroup(w);
                 radioGroup->setExclusive(true);
             }
-            radioGroup->addButton(r);
-            w = r;
-            break;
-        }
-        case ControlKind::GroupBox:
-            w = new QGroupBox(caption, m_window);
-            // Drawn behind its controls and never in the way of their clicks.
-            w->setAttribute(Qt::WA_TransparentForMouseEvents);
-            break;
-        case ControlKind::ComboBox:
-            w = new QComboBox(m_window);
-            break;
-        case ControlKind::ListBox:
-            w = new QListWidget(m_window);
-            break;
-        case ControlKind::Slider:
-            w = new QSlider(vertical ? Qt::Vertical : Qt::Horizontal, m_window);
-            break;
-        case ControlKind::Progress: {
-            auto* p = new QProgressBar(m_window);
-            p->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
-            p->setRange(0, 100);
-            p->setValue(0);
-            p->setTextVisible(false);
-            w = p;
-            break;
-        }
-        case ControlKind::Tab:
-            w = new TabRow(m_window);
-            break;
-        case ControlKind::Frame: {
-            auto* f = new QFrame(m_window);
-            f->setFrameShape(QFrame::NoFrame);
-            w = f;
-            break;
-        }
+            radioGroup->addButton(static_cast<QRadioButton*>(w));
         }
         previous = c.kind;
         w->setGeometry(c.rect.x, c.rect.y, c.rect.width, c.rect.height);
@@ -281,13 +290,93 @@ void CDialog::BuildControls()
         if (c.kind == ControlKind::GroupBox)
             w->lower();
         if (c.id > 0) {
-            w->setObjectName(QStringLiteral("id%1").arg(c.id));
+            w->setObjectName(QString::fromStdString(ControlName(c.id)));
             m_controls[c.id] = w;
             m_kinds[c.id] = c.kind;
             m_styles[c.id] = c.style;
             ConnectControl(c.id, w, c.kind);
         }
     }
+}
+
+QWidget* CDialog::MakeControl(const ControlTemplate& c)
+{
+    const QString caption = QString::fromUtf8(c.caption);
+    const bool vertical = (c.style & kStyleVertical) != 0;
+    switch (c.kind) {
+    case ControlKind::Static:
+        return new QLabel(caption, m_window);
+    case ControlKind::Edit:
+        if (c.style & kStyleMultiLine) {
+            auto* e = new QPlainTextEdit(m_window);
+            e->setReadOnly(c.style & kStyleReadOnly);
+            if (c.style & kStyleAutoHScroll)
+                e->setLineWrapMode(QPlainTextEdit::NoWrap);
+            e->setPlainText(caption);
+            return e;
+        } else {
+            auto* e = new QLineEdit(caption, m_window);
+            e->setReadOnly(c.style & kStyleReadOnly);
+            return e;
+        }
+    case ControlKind::Button: {
+        auto* b = new QPushButton(caption, m_window);
+        b->setAutoDefault(false);
+        return b;
+    }
+    case ControlKind::CheckBox:
+        if (c.style & kStylePushLike) {
+            auto* b = new QPushButton(caption, m_window);
+            b->setCheckable(true);
+            b->setAutoDefault(false);
+            return b;
+        }
+        return new QCheckBox(caption, m_window);
+    case ControlKind::Radio:
+        return new QRadioButton(caption, m_window);
+    case ControlKind::GroupBox: {
+        auto* g = new QGroupBox(caption, m_window);
+        // Drawn behind its controls and never in the way of their clicks.
+        g->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return g;
+    }
+    case ControlKind::ComboBox: {
+        auto* combo = new QComboBox(m_window);
+        if (c.style & kStyleEditable) {
+            combo->setEditable(true);
+            // The edit part of a Windows combo box never adds to its list.
+            combo->setInsertPolicy(QComboBox::NoInsert);
+        }
+        return combo;
+    }
+    case ControlKind::ListBox:
+        return new QListWidget(m_window);
+    case ControlKind::Slider:
+        return new QSlider(vertical ? Qt::Vertical : Qt::Horizontal, m_window);
+    case ControlKind::Progress: {
+        auto* p = new QProgressBar(m_window);
+        p->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+        p->setRange(0, 100);
+        p->setValue(0);
+        p->setTextVisible(false);
+        return p;
+    }
+    case ControlKind::Tab:
+        return new CTabRow(m_window);
+    case ControlKind::Grid: {
+        // Fixed rows and columns are cells of their own, so Qt's headers stay hidden.
+        auto* grid = new QTableWidget(m_window);
+        grid->horizontalHeader()->hide();
+        grid->verticalHeader()->hide();
+        grid->setSelectionMode(QAbstractItemView::SingleSelection);
+        return grid;
+    }
+    case ControlKind::Frame:
+        break;
+    }
+    auto* f = new QFrame(m_window);
+    f->setFrameShape(QFrame::NoFrame);
+    return f;
 }
 
 template <class Fn>
@@ -298,73 +387,138 @@ void CDialog::Dispatch(Fn&& fn)
     --m_dispatchDepth;
 }
 
+template <class Map, class... Args>
+void CDialog::Fire(const Map& hooks, int id, Args&&... args)
+{
+    auto it = hooks.find(id);
+    if (it != hooks.end())
+        Dispatch([&] { it->second(std::forward<Args>(args)...); });
+}
+
 void CDialog::ConnectControl(int id, QWidget* control, ControlKind kind)
 {
     if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        QObject::connect(button, &QAbstractButton::clicked, m_window, [this, id] {
-            auto it = m_clicked.find(id);
-            if (it != m_clicked.end())
-                Dispatch(it->second);
-        });
+        QObject::connect(button, &QAbstractButton::clicked, m_window, [this, id] { Fire(m_clicked, id); });
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        // activated comes from the list, the arrow keys and the wheel: the user only.
         QObject::connect(combo, &QComboBox::activated, m_window, [this, id](int index) {
-            auto it = m_activated.find(id);
-            if (it != m_activated.end())
-                Dispatch([&] { it->second(index); });
+            Fire(m_activated, id, index);
+            Fire(m_selChange, id, index);
         });
+        if (QLineEdit* edit = combo->lineEdit()) {
+            QObject::connect(edit, &QLineEdit::textEdited, m_window,
+                             [this, id](const QString& text) { Fire(m_edited, id, text.toStdString()); });
+        }
     } else if (auto* list = qobject_cast<QListWidget*>(control)) {
-        QObject::connect(list, &QListWidget::itemClicked, m_window, [this, id, list](QListWidgetItem* item) {
-            auto it = m_activated.find(id);
-            if (it != m_activated.end())
-                Dispatch([&] { it->second(list->row(item)); });
+        QObject::connect(list, &QListWidget::itemClicked, m_window,
+                         [this, id, list](QListWidgetItem* item) { Fire(m_activated, id, list->row(item)); });
+        // The selection, not the current row: focus alone makes a row current.
+        // Filling from code runs under a signal blocker, so a change here is the user's.
+        QObject::connect(list, &QListWidget::itemSelectionChanged, m_window, [this, id] {
+            const int row = ComboGetCurSel(id);
+            if (row >= 0)
+                Fire(m_selChange, id, row);
         });
     } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        QObject::connect(edit, &QLineEdit::textEdited, m_window, [this, id](const QString& text) {
-            auto it = m_edited.find(id);
-            if (it != m_edited.end())
-                Dispatch([&] { it->second(FromQ(text)); });
-        });
-    } else if (auto* slider = qobject_cast<QSlider*>(control)) {
-        QObject::connect(slider, &QSlider::sliderReleased, m_window, [this, id] {
-            auto it = m_released.find(id);
-            if (it != m_released.end())
-                Dispatch([&] { it->second(GetSliderPos(id)); });
-        });
-        QObject::connect(slider, &QSlider::sliderMoved, m_window, [this, id, slider](int value) {
-            auto it = m_moved.find(id);
-            if (it == m_moved.end())
-                return;
-            const int pos = IsVertical(id) ? slider->minimum() + slider->maximum() - value : value;
-            Dispatch([&] { it->second(pos); });
-        });
-        QObject::connect(slider, &QSlider::actionTriggered, m_window, [this, id, slider](int action) {
-            if (action == QAbstractSlider::SliderMove || action == QAbstractSlider::SliderNoAction)
-                return;
-            auto it = m_action.find(id);
-            if (it == m_action.end())
-                return;
-            // The value is not yet applied when the action is reported; the position is.
-            const int value = slider->sliderPosition();
-            const int pos = IsVertical(id) ? slider->minimum() + slider->maximum() - value : value;
-            Dispatch([&] { it->second(pos); });
-        });
+        QObject::connect(edit, &QLineEdit::textEdited, m_window,
+                         [this, id](const QString& text) { Fire(m_edited, id, text.toStdString()); });
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
+        QObject::connect(plain, &QPlainTextEdit::textChanged, m_window,
+                         [this, id] { Fire(m_edited, id, GetItemText(id)); });
+    } else if (kind == ControlKind::Slider) {
+        ConnectSlider(id, control);
+    } else if (kind == ControlKind::Grid) {
+        ConnectGrid(id, control);
     } else if (kind == ControlKind::Tab) {
-        auto* row = static_cast<TabRow*>(control);
-        row->onChange = [this, id](int index) {
-            auto it = m_tabChange.find(id);
-            if (it != m_tabChange.end())
-                Dispatch([&] { it->second(index); });
-        };
-        row->onClick = [this, id](int index) {
-            auto it = m_tabClick.find(id);
-            if (it != m_tabClick.end())
-                Dispatch([&] { it->second(index); });
-        };
+        auto* row = static_cast<CTabRow*>(control);
+        row->onChange = [this, id](int index) { Fire(m_tabChange, id, index); };
+        row->onClick = [this, id](int index) { Fire(m_tabClick, id, index); };
     }
+}
+
+void CDialog::ConnectSlider(int id, QWidget* control)
+{
+    auto* slider = static_cast<QSlider*>(control);
+    QObject::connect(slider, &QSlider::sliderPressed, m_window, [this, id] { Fire(m_pressed, id, GetSliderPos(id)); });
+    QObject::connect(slider, &QSlider::sliderReleased, m_window,
+                     [this, id] { Fire(m_released, id, GetSliderPos(id)); });
+    QObject::connect(slider, &QSlider::sliderMoved, m_window, [this, id, slider](int value) {
+        Fire(m_moved, id, IsVertical(id) ? slider->minimum() + slider->maximum() - value : value);
+    });
+    QObject::connect(slider, &QSlider::actionTriggered, m_window, [this, id, slider](int action) {
+        if (action == QAbstractSlider::SliderMove || action == QAbstractSlider::SliderNoAction)
+            return;
+        // The value is not yet applied when the action is reported; the position is.
+        const int value = slider->sliderPosition();
+        Fire(m_action, id, IsVertical(id) ? slider->minimum() + slider->maximum() - value : value);
+    });
+}
+
+void CDialog::ConnectGrid(int id, QWidget* control)
+{
+    auto* grid = static_cast<QTableWidget*>(control);
+    // Cells are written from code under a signal blocker: a change here is an edit.
+    QObject::connect(grid, &QTableWidget::itemChanged, m_window, [this, id](QTableWidgetItem* item) {
+        Fire(m_gridEndEdit, id, item->row(), item->column(), item->text().toStdString());
+    });
+    // As with a list box, focus alone makes a cell current but selects none.
+    QObject::connect(grid, &QTableWidget::itemSelectionChanged, m_window, [this, id, grid] {
+        const QList<QTableWidgetItem*> selected = grid->selectedItems();
+        if (selected.size() == 1)
+            Fire(m_gridSelChange, id, selected.front()->row(), selected.front()->column());
+    });
+}
+
+bool CDialog::ControlEvent(int id, QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (IsKind(id, ControlKind::Slider) && !key->isAutoRepeat() && IsSliderKey(key->key()))
+            Fire(m_keyUp, id, GetSliderPos(id));
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        // The button up after paging by clicks on the groove ends a scroll as the
+        // thumb's release does (TB_ENDTRACK); the thumb reports its own.
+        auto* slider = qobject_cast<QSlider*>(static_cast<QWidget*>(watched));
+        if (slider && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && !slider->isSliderDown())
+            Fire(m_released, id, GetSliderPos(id));
+        return false;
+    }
+    // A drop-down of the control opening or closing moves no focus on Windows.
+    auto* focus = static_cast<QFocusEvent*>(event);
+    if (focus->reason() == Qt::PopupFocusReason || QApplication::activePopupWidget())
+        return false;
+    if (event->type() == QEvent::FocusIn) {
+        if (m_focusId != id) {
+            m_focusId = id;
+            Fire(m_setFocus, id);
+        }
+        return false;
+    }
+    // Focus that moves into the control's own parts (a grid's cell editor) stays with it.
+    QWidget* next = QApplication::focusWidget();
+    if (next && static_cast<QWidget*>(watched)->isAncestorOf(next))
+        return false;
+    if (m_focusId == id) {
+        m_focusId = 0;
+        Fire(m_killFocus, id);
+    }
+    return false;
+}
+
+int CDialog::ControlId(const QObject* object) const
+{
+    for (const auto& [id, control] : m_controls) {
+        if (control == object)
+            return id;
+    }
+    return 0;
 }
 
 QWidget* CDialog::GetControl(int id) const
 {
+    AssertGuiThread();
     auto it = m_controls.find(id);
     return it == m_controls.end() ? nullptr : it->second;
 }
@@ -375,294 +529,204 @@ bool CDialog::IsVertical(int id) const
     return it != m_styles.end() && (it->second & kStyleVertical);
 }
 
+bool CDialog::IsKind(int id, ControlKind kind) const
+{
+    auto it = m_kinds.find(id);
+    return it != m_kinds.end() && it->second == kind;
+}
+
 void CDialog::MoveWindow(int x, int y)
 {
+    AssertGuiThread();
     if (m_window)
         m_window->move(x, y);
 }
 
 void CDialog::ResizeWindow(int width, int height)
 {
+    AssertGuiThread();
     if (m_window)
         m_window->resize(width, height);
 }
 
 void CDialog::ShowWindow(bool show)
 {
+    AssertGuiThread();
     if (m_window)
         m_window->setVisible(show);
 }
 
 bool CDialog::IsWindowVisible() const
 {
+    AssertGuiThread();
     return m_window && m_window->isVisible();
 }
 
 WindowRect CDialog::GetWindowRect() const
 {
+    AssertGuiThread();
     if (!m_window)
         return {};
     const QRect r = m_window->isWindow() ? m_window->frameGeometry() : m_window->geometry();
     return {r.x(), r.y(), r.width(), r.height()};
 }
 
+WindowRect CDialog::GetClientRect() const
+{
+    AssertGuiThread();
+    return m_window ? WindowRect{0, 0, m_window->width(), m_window->height()} : WindowRect{};
+}
+
 void CDialog::SetWindowText(const std::string& text)
 {
+    AssertGuiThread();
     if (m_window)
-        m_window->setWindowTitle(ToQ(text));
+        m_window->setWindowTitle(QString::fromStdString(text));
 }
 
-void CDialog::SetItemText(int id, const std::string& text)
+void CDialog::EnableWindow(bool enable)
 {
-    QWidget* w = GetControl(id);
-    if (!w)
-        return;
-    const QString q = ToQ(text);
-    if (auto* label = qobject_cast<QLabel*>(w))
-        label->setText(q);
-    else if (auto* edit = qobject_cast<QLineEdit*>(w))
-        edit->setText(q);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
-        plain->setPlainText(QString(q).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    else if (auto* button = qobject_cast<QAbstractButton*>(w))
-        button->setText(q);
-    else if (auto* group = qobject_cast<QGroupBox*>(w))
-        group->setTitle(q);
-    else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        const int index = combo->findText(q);
-        if (index >= 0)
-            combo->setCurrentIndex(index);
-    }
+    AssertGuiThread();
+    if (m_window)
+        m_window->setEnabled(enable);
 }
 
-std::string CDialog::GetItemText(int id) const
+bool CDialog::IsWindowEnabled() const
 {
-    QWidget* w = GetControl(id);
-    if (!w)
-        return {};
-    if (auto* label = qobject_cast<QLabel*>(w))
-        return FromQ(label->text());
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-        return FromQ(edit->text());
-    if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
-        return FromQ(plain->toPlainText().replace(QLatin1String("\n"), QLatin1String("\r\n")));
-    if (auto* button = qobject_cast<QAbstractButton*>(w))
-        return FromQ(button->text());
-    if (auto* group = qobject_cast<QGroupBox*>(w))
-        return FromQ(group->title());
-    if (auto* combo = qobject_cast<QComboBox*>(w))
-        return FromQ(combo->currentText());
-    return {};
+    AssertGuiThread();
+    return m_window && m_window->isEnabled();
 }
 
-void CDialog::SetCheck(int id, bool checked)
+void CDialog::Invalidate()
 {
-    auto* b = qobject_cast<QAbstractButton*>(GetControl(id));
-    if (!b || !b->isCheckable())
-        return;
-    QButtonGroup* group = b->group();
-    if (!checked && group && group->exclusive()) {
-        // An exclusive group refuses to clear its checked button; a radio of a
-        // Windows dialog may be cleared on its own.
-        group->setExclusive(false);
-        b->setChecked(false);
-        group->setExclusive(true);
-        return;
-    }
-    b->setChecked(checked);
+    AssertGuiThread();
+    if (m_window)
+        m_window->update();
 }
 
-bool CDialog::GetCheck(int id) const
+void CDialog::RedrawWindow()
 {
-    auto* b = qobject_cast<QAbstractButton*>(GetControl(id));
-    return b && b->isChecked();
+    AssertGuiThread();
+    if (m_window)
+        m_window->repaint();
 }
 
-void CDialog::ShowItem(int id, bool show)
+void CDialog::SetTimer(int id, int periodMs)
 {
-    if (QWidget* w = GetControl(id))
-        w->setVisible(show);
-}
-
-bool CDialog::IsItemShown(int id) const
-{
-    QWidget* w = GetControl(id);
-    return w && !w->isHidden();
-}
-
-void CDialog::EnableItem(int id, bool enable)
-{
-    if (QWidget* w = GetControl(id))
-        w->setEnabled(enable);
-}
-
-bool CDialog::IsItemEnabled(int id) const
-{
-    QWidget* w = GetControl(id);
-    return w && w->isEnabled();
-}
-
-void CDialog::SetFocusItem(int id)
-{
-    if (QWidget* w = GetControl(id))
-        w->setFocus(Qt::OtherFocusReason);
-}
-
-int CDialog::GetFocusId() const
-{
+    AssertGuiThread();
     if (!m_window)
-        return 0;
-    for (QWidget* w = QApplication::focusWidget(); w && w != m_window; w = w->parentWidget()) {
-        for (const auto& [id, control] : m_controls) {
-            if (control == w)
-                return id;
-        }
-    }
-    return 0;
-}
-
-void CDialog::LimitText(int id, int maxChars)
-{
-    if (auto* edit = qobject_cast<QLineEdit*>(GetControl(id)))
-        edit->setMaxLength(maxChars > 0 ? maxChars : 32767);
-}
-
-void CDialog::SetSliderRange(int id, int minimum, int maximum)
-{
-    auto* s = qobject_cast<QSlider*>(GetControl(id));
-    if (!s)
         return;
-    const int pos = GetSliderPos(id);
-    const QSignalBlocker block(s);
-    s->setRange(minimum, maximum);
-    SetSliderPos(id, pos);
+    QTimer*& timer = m_timers[id];
+    if (!timer) {
+        timer = new QTimer(m_window);
+        timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer, &QTimer::timeout, m_window, [this, id] { Dispatch([&] { OnTimer(id); }); });
+    }
+    timer->start(std::max(0, periodMs));
 }
 
-void CDialog::SetSliderPos(int id, int pos)
+void CDialog::KillTimer(int id)
 {
-    auto* s = qobject_cast<QSlider*>(GetControl(id));
-    if (!s)
+    AssertGuiThread();
+    auto it = m_timers.find(id);
+    if (it == m_timers.end())
         return;
-    pos = std::clamp(pos, s->minimum(), s->maximum());
-    const QSignalBlocker block(s);
-    s->setValue(IsVertical(id) ? s->minimum() + s->maximum() - pos : pos);
+    it->second->stop();
+    it->second->deleteLater();
+    m_timers.erase(it);
 }
 
-int CDialog::GetSliderPos(int id) const
+void CDialog::OnClicked(int id, Hook handler)
 {
-    auto* s = qobject_cast<QSlider*>(GetControl(id));
-    if (!s)
-        return 0;
-    const int value = s->sliderPosition();
-    return IsVertical(id) ? s->minimum() + s->maximum() - value : value;
+    AssertGuiThread();
+    m_clicked[id] = std::move(handler);
 }
 
-void CDialog::ComboResetContent(int id)
+void CDialog::OnActivated(int id, IntHook handler)
 {
-    if (auto* c = qobject_cast<QComboBox*>(GetControl(id))) {
-        const QSignalBlocker block(c);
-        c->clear();
-    } else if (auto* l = qobject_cast<QListWidget*>(GetControl(id))) {
-        const QSignalBlocker block(l);
-        l->clear();
-    }
+    AssertGuiThread();
+    m_activated[id] = std::move(handler);
 }
 
-void CDialog::ComboAddString(int id, const std::string& text)
+void CDialog::OnEditChange(int id, TextHook handler)
 {
-    if (auto* c = qobject_cast<QComboBox*>(GetControl(id))) {
-        const QSignalBlocker block(c);
-        c->addItem(ToQ(text));
-        // A Windows drop list starts with no selection.
-        if (c->count() == 1)
-            c->setCurrentIndex(-1);
-    } else if (auto* l = qobject_cast<QListWidget*>(GetControl(id))) {
-        l->addItem(ToQ(text));
-    }
+    AssertGuiThread();
+    m_edited[id] = std::move(handler);
 }
 
-void CDialog::ComboSetCurSel(int id, int index)
+void CDialog::OnTextEdited(int id, TextHook handler)
 {
-    if (auto* c = qobject_cast<QComboBox*>(GetControl(id))) {
-        const QSignalBlocker block(c);
-        c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
-    } else if (auto* l = qobject_cast<QListWidget*>(GetControl(id))) {
-        const QSignalBlocker block(l);
-        l->setCurrentRow(index >= 0 && index < l->count() ? index : -1);
-    }
+    OnEditChange(id, std::move(handler));
 }
 
-int CDialog::ComboGetCurSel(int id) const
+void CDialog::OnSelChange(int id, IntHook handler)
 {
-    if (auto* c = qobject_cast<QComboBox*>(GetControl(id)))
-        return c->currentIndex();
-    if (auto* l = qobject_cast<QListWidget*>(GetControl(id)))
-        return l->currentRow();
-    return -1;
+    AssertGuiThread();
+    m_selChange[id] = std::move(handler);
 }
 
-int CDialog::ComboGetCount(int id) const
+void CDialog::OnSetFocus(int id, Hook handler)
 {
-    if (auto* c = qobject_cast<QComboBox*>(GetControl(id)))
-        return c->count();
-    if (auto* l = qobject_cast<QListWidget*>(GetControl(id)))
-        return l->count();
-    return 0;
+    AssertGuiThread();
+    m_setFocus[id] = std::move(handler);
 }
 
-void CDialog::SetProgressRange(int id, int minimum, int maximum)
+void CDialog::OnKillFocus(int id, Hook handler)
 {
-    if (auto* p = qobject_cast<QProgressBar*>(GetControl(id)))
-        p->setRange(minimum, maximum);
+    AssertGuiThread();
+    m_killFocus[id] = std::move(handler);
 }
 
-void CDialog::SetProgressPos(int id, int pos)
+void CDialog::OnSliderReleased(int id, IntHook handler)
 {
-    if (auto* p = qobject_cast<QProgressBar*>(GetControl(id)))
-        p->setValue(std::clamp(pos, p->minimum(), p->maximum()));
+    AssertGuiThread();
+    m_released[id] = std::move(handler);
 }
 
-int CDialog::GetProgressPos(int id) const
+void CDialog::OnSliderPressed(int id, IntHook handler)
 {
-    auto* p = qobject_cast<QProgressBar*>(GetControl(id));
-    return p ? p->value() : 0;
+    AssertGuiThread();
+    m_pressed[id] = std::move(handler);
 }
 
-void CDialog::TabInsertItem(int id, const std::string& caption)
+void CDialog::OnSliderKeyUp(int id, IntHook handler)
 {
-    auto it = m_kinds.find(id);
-    if (it != m_kinds.end() && it->second == ControlKind::Tab)
-        static_cast<TabRow*>(GetControl(id))->AddTab(ToQ(caption));
+    AssertGuiThread();
+    m_keyUp[id] = std::move(handler);
 }
 
-void CDialog::TabSetCurSel(int id, int index)
+void CDialog::OnSliderAction(int id, IntHook handler)
 {
-    auto it = m_kinds.find(id);
-    if (it != m_kinds.end() && it->second == ControlKind::Tab)
-        static_cast<TabRow*>(GetControl(id))->SetCurrent(index);
+    AssertGuiThread();
+    m_action[id] = std::move(handler);
 }
 
-int CDialog::TabGetCurSel(int id) const
+void CDialog::OnSliderMoved(int id, IntHook handler)
 {
-    auto it = m_kinds.find(id);
-    if (it == m_kinds.end() || it->second != ControlKind::Tab)
-        return -1;
-    return static_cast<TabRow*>(GetControl(id))->Current();
+    AssertGuiThread();
+    m_moved[id] = std::move(handler);
 }
 
-int CDialog::TabGetCount(int id) const
+void CDialog::OnTabSelChange(int id, IntHook handler)
 {
-    auto it = m_kinds.find(id);
-    if (it == m_kinds.end() || it->second != ControlKind::Tab)
-        return 0;
-    return static_cast<TabRow*>(GetControl(id))->Count();
+    AssertGuiThread();
+    m_tabChange[id] = std::move(handler);
 }
 
-void CDialog::OnClicked(int id, std::function<void()> handler) { m_clicked[id] = std::move(handler); }
-void CDialog::OnActivated(int id, std::function<void(int)> handler) { m_activated[id] = std::move(handler); }
-void CDialog::OnTextEdited(int id, std::function<void(const std::string&)> handler) { m_edited[id] = std::move(handler); }
-void CDialog::OnSliderReleased(int id, std::function<void(int)> handler) { m_released[id] = std::move(handler); }
-void CDialog::OnSliderAction(int id, std::function<void(int)> handler) { m_action[id] = std::move(handler); }
-void CDialog::OnSliderMoved(int id, std::function<void(int)> handler) { m_moved[id] = std::move(handler); }
-void CDialog::OnTabSelChange(int id, std::function<void(int)> handler) { m_tabChange[id] = std::move(handler); }
-void CDialog::OnTabClick(int id, std::function<void(int)> handler) { m_tabClick[id] = std::move(handler); }
+void CDialog::OnTabClick(int id, IntHook handler)
+{
+    AssertGuiThread();
+    m_tabClick[id] = std::move(handler);
+}
+
+void CDialog::OnGridEndEdit(int id, CellTextHook handler)
+{
+    AssertGuiThread();
+    m_gridEndEdit[id] = std::move(handler);
+}
+
+void CDialog::OnGridSelChange(int id, CellHook handler)
+{
+    AssertGuiThread();
+    m_gridSelChange[id] = std::move(handler);
+}

@@ -22,6 +22,7 @@
 #include "dsp/frequency_table.h"
 #include "dsp/ui/graph_dlg.h"
 #include "platform/ui/qt_message_hub.h"
+#include "tests/support/qt_program_state_scope.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ protected:
         return out;
     }
 
+    CQtProgramStateScope m_state;
     RecordingOwner m_owner;  // outlives the graph
     CGraphDlg m_dlg;
 };
@@ -351,6 +353,8 @@ TEST_F(GraphDlgTest, CaptionStripMovesTheWindowAndKeepsTheOffset)
     EXPECT_EQ(dlg.m_ptOffset.y, 265);
     QWidget* w = dlg.GetWindow();
     EXPECT_TRUE(w->isWindow());
+    EXPECT_EQ(w->windowType(), Qt::Tool);
+    EXPECT_TRUE(w->windowFlags() & Qt::FramelessWindowHint);
     w->move(400, 300);
     w->show();
     dlg.InitEQGraph(0);

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "link/device_manager.h"
+#include "res/log_template.h"
 
 namespace {
 
@@ -17,12 +18,13 @@ TEST(LocalEchoAtStart, TheTickedBoxEchoesTypedLines)
 {
     // No owner, and the device manager's port, which is closed: only the log shows the line.
     CLogDlg dlg(nullptr);
+    ASSERT_TRUE(dlg.Create(nullptr));
     dlg.SetShellActive(true);
-    dlg.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-    auto* box = dlg.findChild<QCheckBox*>(QStringLiteral("id%1").arg(CLogDlg::kLocalEchoId));
-    auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("id%1").arg(CLogDlg::kCommandEditId));
-    auto* log = dlg.findChild<QPlainTextEdit*>(QStringLiteral("id%1").arg(CLogDlg::kLogEditId));
+    dlg.ShowWindow(true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.GetWindow()));
+    auto* box = qobject_cast<QCheckBox*>(dlg.GetControl(log_ids::kLocalEcho));
+    auto* edit = qobject_cast<QLineEdit*>(dlg.GetControl(log_ids::kCommandEdit));
+    auto* log = qobject_cast<QPlainTextEdit*>(dlg.GetControl(log_ids::kLogEdit));
     ASSERT_TRUE(box && edit && log);
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(g_LocalEcho.load() != 0, box->isChecked());

@@ -8,16 +8,21 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "link/device_manager.h"
 #include "link/shell_commands.h"
+#include "platform/dialog_template.h"
 #include "platform/ui/qt_message_hub.h"
+#include "res/log_template.h"
 #include "tests/support/on_board_mode_scope.h"
+#include "tests/support/qt_program_state_scope.h"
 
 namespace {
 
@@ -62,28 +67,47 @@ void WriteFile(const QString& path, const std::string& content)
     out << content;
 }
 
+// Processes events until `done` holds; the bound only keeps a broken build from
+// hanging, it is no timing check.
+template <class Pred>
+bool ProcessUntil(Pred done)
+{
+    return QTest::qWaitFor(done, 20000);
+}
+
+// Returns once a timer started now, three log periods long, has run out: every
+// tick of the log timer due before it has run by then.
+void RunPastThreeTicks()
+{
+    bool done = false;
+    QTimer::singleShot(3 * CLogDlg::kTimerPeriodMs, [&done] { done = true; });
+    ProcessUntil([&done] { return done; });
+}
+
 class LogDlgTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dlg.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_dlg));
+        ASSERT_TRUE(m_dlg.Create(nullptr));
+        m_dlg.ShowWindow(true);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg.GetWindow()));
     }
     template <class T>
     T* Control(int id)
     {
-        auto* w = m_dlg.findChild<T*>(QStringLiteral("id%1").arg(id));
+        auto* w = m_dlg.GetWindow()->findChild<T*>(QString::fromStdString(ControlName(id)));
         EXPECT_NE(w, nullptr) << id;
         return w;
     }
-    QString LogText() { return Control<QPlainTextEdit>(CLogDlg::kLogEditId)->toPlainText(); }
+    QString LogText() { return Control<QPlainTextEdit>(log_ids::kLogEdit)->toPlainText(); }
     void Type(const QString& text)
     {
-        auto* edit = Control<QLineEdit>(CLogDlg::kCommandEditId);
+        auto* edit = Control<QLineEdit>(log_ids::kCommandEdit);
         edit->setFocus();
         QTest::keyClicks(edit, text);
     }
 
+    CQtProgramStateScope m_state;
     FakePort m_port;
     RecordingOwner m_owner;
     CLogDlg m_dlg {&m_owner, &m_port};
@@ -93,37 +117,37 @@ protected:
 TEST_F(LogDlgTest, EscapeAndTheCloseBoxKeepTheWindowWorking)
 {
     m_dlg.SetShellActive(true);
-    QTest::keyClick(Control<QLineEdit>(CLogDlg::kCommandEditId), Qt::Key_Escape);
-    QTest::keyClick(Control<QPlainTextEdit>(CLogDlg::kLogEditId), Qt::Key_Escape);
-    EXPECT_TRUE(m_dlg.isVisible());
-    m_dlg.close();
-    EXPECT_FALSE(m_dlg.isVisible());
+    QTest::keyClick(Control<QLineEdit>(log_ids::kCommandEdit), Qt::Key_Escape);
+    QTest::keyClick(Control<QPlainTextEdit>(log_ids::kLogEdit), Qt::Key_Escape);
+    EXPECT_TRUE(m_dlg.IsWindowVisible());
+    m_dlg.GetWindow()->close();
+    EXPECT_FALSE(m_dlg.IsWindowVisible());
+    EXPECT_TRUE(m_dlg.HasWindow());
     // Hidden, the window still reads the shell.
     m_port.m_input = "after close";
-    m_dlg.OnTimerTick();
-    EXPECT_TRUE(LogText().endsWith(QStringLiteral("after close")));
+    EXPECT_TRUE(ProcessUntil([&] { return LogText().endsWith(QStringLiteral("after close")); }));
 }
 
 TEST_F(LogDlgTest, EnterInTheCommandEditSendsTheLineWhileTheShellIsActive)
 {
     m_dlg.SetShellActive(true);
     Type(QStringLiteral("ls -l"));
-    QTest::keyClick(Control<QLineEdit>(CLogDlg::kCommandEditId), Qt::Key_Return);
+    QTest::keyClick(Control<QLineEdit>(log_ids::kCommandEdit), Qt::Key_Return);
     EXPECT_EQ(m_port.m_written, "ls -l\n");
-    EXPECT_TRUE(Control<QLineEdit>(CLogDlg::kCommandEditId)->text().isEmpty());
+    EXPECT_TRUE(Control<QLineEdit>(log_ids::kCommandEdit)->text().isEmpty());
     EXPECT_EQ(LogText(), QStringLiteral("ls -l\n"));
     // Enter in an empty edit sends one LF; Enter in the log edit sends too.
-    QTest::keyClick(Control<QPlainTextEdit>(CLogDlg::kLogEditId), Qt::Key_Enter);
+    QTest::keyClick(Control<QPlainTextEdit>(log_ids::kLogEdit), Qt::Key_Enter);
     EXPECT_EQ(m_port.m_written, "ls -l\n\n");
 }
 
 TEST_F(LogDlgTest, EnterSendsNothingOutsideTheShell)
 {
     m_dlg.SetShellActive(false);
-    auto* edit = Control<QLineEdit>(CLogDlg::kCommandEditId);
+    auto* edit = Control<QLineEdit>(log_ids::kCommandEdit);
     edit->setText(QStringLiteral("x"));
-    QTest::keyClick(Control<QPlainTextEdit>(CLogDlg::kLogEditId), Qt::Key_Return);
-    QTest::keyClick(&m_dlg, Qt::Key_Return);
+    QTest::keyClick(Control<QPlainTextEdit>(log_ids::kLogEdit), Qt::Key_Return);
+    QTest::keyClick(m_dlg.GetWindow(), Qt::Key_Return);
     EXPECT_TRUE(m_port.m_written.empty());
     EXPECT_TRUE(LogText().isEmpty()) << "swallowed, not typed into the log";
 }
@@ -133,10 +157,10 @@ TEST_F(LogDlgTest, SendStringSendsWithoutLineEndAndKeepsFocus)
     m_dlg.SetShellActive(true);
     g_LocalEcho = 0;
     Type(QStringLiteral("s"));
-    QTest::mouseClick(Control<QPushButton>(CLogDlg::kSendStringId), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(log_ids::kSendString), Qt::LeftButton);
     EXPECT_EQ(m_port.m_written, "s");
     EXPECT_TRUE(LogText().isEmpty()) << "no echo with Local Echo off";
-    EXPECT_TRUE(Control<QLineEdit>(CLogDlg::kCommandEditId)->hasFocus());
+    EXPECT_TRUE(Control<QLineEdit>(log_ids::kCommandEdit)->hasFocus());
 }
 
 TEST_F(LogDlgTest, ATypedReadLineIsQueuedAndSentByTheTimer)
@@ -145,39 +169,39 @@ TEST_F(LogDlgTest, ATypedReadLineIsQueuedAndSentByTheTimer)
     const std::string line = FormatShellReadByte(0x54, 0, 0x2F);
     const std::string typed = line.substr(0, line.size() - 2);  // without its CR LF
     Type(QString::fromStdString(typed));
-    QTest::keyClick(Control<QLineEdit>(CLogDlg::kCommandEditId), Qt::Key_Return);
+    QTest::keyClick(Control<QLineEdit>(log_ids::kCommandEdit), Qt::Key_Return);
     EXPECT_TRUE(m_port.m_written.empty());
     ASSERT_EQ(m_dlg.Engine().PendingBlocks().size(), 1u);
     EXPECT_EQ(m_dlg.Engine().PendingBlocks().front().address, 0x2F);
-    m_dlg.OnTimerTick();
-    EXPECT_EQ(m_port.m_written, line);
+    EXPECT_TRUE(ProcessUntil([&] { return m_port.m_written == line; })) << m_port.m_written;
+    ASSERT_FALSE(m_owner.m_seen.empty());
     EXPECT_EQ(m_owner.m_seen.front(), WM_KPA_READBACK_PROGRESS);
 
     // A damaged read line is not registered and goes out at once.
     m_port.m_written.clear();
     Type(QStringLiteral("orvbus readI2cDataFromAmplifier '{}'"));
-    QTest::keyClick(Control<QLineEdit>(CLogDlg::kCommandEditId), Qt::Key_Return);
+    QTest::keyClick(Control<QLineEdit>(log_ids::kCommandEdit), Qt::Key_Return);
     EXPECT_EQ(m_port.m_written, "orvbus readI2cDataFromAmplifier '{}'\n");
     EXPECT_EQ(m_dlg.Engine().PendingBlocks().size(), 1u);
 }
 
 TEST_F(LogDlgTest, F9AndShellButton)
 {
-    QTest::keyClick(&m_dlg, Qt::Key_F9);
+    QTest::keyClick(m_dlg.GetWindow(), Qt::Key_F9);
     EXPECT_TRUE(m_port.m_written.empty()) << "F9 with the shell inactive sends nothing";
     m_dlg.SetShellActive(true);
-    QTest::keyClick(Control<QLineEdit>(CLogDlg::kCommandEditId), Qt::Key_F9);
+    QTest::keyClick(Control<QLineEdit>(log_ids::kCommandEdit), Qt::Key_F9);
     EXPECT_EQ(m_port.m_written, "\x1B[20~");
     EXPECT_EQ(LogText(), QStringLiteral("<F9>\n"));
     m_port.m_written.clear();
-    QTest::mouseClick(Control<QPushButton>(CLogDlg::kShellId), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(log_ids::kShell), Qt::LeftButton);
     EXPECT_EQ(m_port.m_written, "s\n");
     EXPECT_EQ(LogText(), QStringLiteral("<F9>\nSend Shell[\"s\\n\"]\n"));
 }
 
 TEST_F(LogDlgTest, ShellControlsFollowTheLinkMode)
 {
-    const int ids[] = {CLogDlg::kCommandEditId, CLogDlg::kSendStringId, CLogDlg::kLocalEchoId, CLogDlg::kShellId};
+    const int ids[] = {log_ids::kCommandEdit, log_ids::kSendString, log_ids::kLocalEcho, log_ids::kShell};
     for (bool active : {true, false, true}) {
         m_dlg.SetShellActive(active);
         EXPECT_EQ(m_dlg.IsShellActive(), active);
@@ -187,17 +211,17 @@ TEST_F(LogDlgTest, ShellControlsFollowTheLinkMode)
     // The timer reads the port only while the shell is active.
     m_dlg.SetShellActive(false);
     m_port.m_input = "shell text";
-    m_dlg.OnTimerTick();
+    RunPastThreeTicks();
+    EXPECT_EQ(m_port.m_input, "shell text");
     EXPECT_TRUE(LogText().isEmpty());
     m_dlg.SetShellActive(true);
-    m_dlg.OnTimerTick();
-    EXPECT_EQ(LogText(), QStringLiteral("shell text"));
+    EXPECT_TRUE(ProcessUntil([&] { return LogText() == QStringLiteral("shell text"); })) << LogText().toStdString();
 }
 
 TEST_F(LogDlgTest, LocalEchoBoxSetsTheEchoFlag)
 {
     m_dlg.SetShellActive(true);
-    auto* box = Control<QCheckBox>(CLogDlg::kLocalEchoId);
+    auto* box = Control<QCheckBox>(log_ids::kLocalEcho);
     EXPECT_TRUE(box->isChecked());
     QTest::mouseClick(box, Qt::LeftButton);
     EXPECT_EQ(g_LocalEcho.load(), 0);
@@ -208,17 +232,18 @@ TEST_F(LogDlgTest, LocalEchoBoxSetsTheEchoFlag)
 TEST_F(LogDlgTest, LayoutFollowsTheWindowSize)
 {
     m_dlg.SetShellActive(true);
-    m_dlg.resize(500, 400);
+    m_dlg.ResizeWindow(500, 400);
     QCoreApplication::processEvents();
-    const int w = m_dlg.width();
-    const int h = m_dlg.height();
-    EXPECT_EQ(Control<QWidget>(CLogDlg::kLogEditId)->size(), QSize(w - 23, h - 91));
-    EXPECT_EQ(Control<QWidget>(CLogDlg::kCommandEditId)->geometry(), QRect(11, h - 69, w - 104, 23));
-    EXPECT_EQ(Control<QWidget>(CLogDlg::kSendStringId)->pos(), QPoint(w - 87, h - 69));
-    EXPECT_EQ(Control<QWidget>(CLogDlg::kClearLogId)->pos(), QPoint(11, h - 36));
-    EXPECT_EQ(Control<QWidget>(CLogDlg::kSaveLogId)->pos(), QPoint(113, h - 36));
-    EXPECT_EQ(Control<QWidget>(CLogDlg::kLocalEchoId)->pos(), QPoint(w - 87, h - 26));
-    EXPECT_EQ(Control<QWidget>(CLogDlg::kShellId)->pos(), QPoint(220, h - 36));
+    const int w = m_dlg.GetWindow()->width();
+    const int h = m_dlg.GetWindow()->height();
+    ASSERT_EQ(QSize(w, h), QSize(500, 400));
+    EXPECT_EQ(Control<QWidget>(log_ids::kLogEdit)->size(), QSize(w - 23, h - 91));
+    EXPECT_EQ(Control<QWidget>(log_ids::kCommandEdit)->geometry(), QRect(11, h - 69, w - 104, 23));
+    EXPECT_EQ(Control<QWidget>(log_ids::kSendString)->pos(), QPoint(w - 87, h - 69));
+    EXPECT_EQ(Control<QWidget>(log_ids::kClearLog)->pos(), QPoint(11, h - 36));
+    EXPECT_EQ(Control<QWidget>(log_ids::kSaveLog)->pos(), QPoint(113, h - 36));
+    EXPECT_EQ(Control<QWidget>(log_ids::kLocalEcho)->pos(), QPoint(w - 87, h - 26));
+    EXPECT_EQ(Control<QWidget>(log_ids::kShell)->pos(), QPoint(220, h - 36));
 }
 
 TEST_F(LogDlgTest, SaveLogWritesTheTextEachTimeWithCrLf)
@@ -228,12 +253,12 @@ TEST_F(LogDlgTest, SaveLogWritesTheTextEachTimeWithCrLf)
     m_dlg.OpenLogFile(dir.path().toStdString());
     m_dlg.AppendLog("Time[10:00:00]\r\nGr\xC3\xBC\xC3\x9F" "e\r\n");
     EXPECT_EQ(LogText(), QString::fromUtf8("Time[10:00:00]\nGr\u00FC\u00DFe\n"));
-    auto* save = Control<QPushButton>(CLogDlg::kSaveLogId);
+    auto* save = Control<QPushButton>(log_ids::kSaveLog);
     QTest::mouseClick(save, Qt::LeftButton);
     QTest::mouseClick(save, Qt::LeftButton);
     const std::string once = "Time[10:00:00]\r\nGr\xC3\xBC\xC3\x9F" "e\r\n";
     EXPECT_EQ(ReadFile(dir.filePath("Log2.txt")), once + once);
-    QTest::mouseClick(Control<QPushButton>(CLogDlg::kClearLogId), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(log_ids::kClearLog), Qt::LeftButton);
     EXPECT_TRUE(LogText().isEmpty());
     QTest::mouseClick(save, Qt::LeftButton);
     EXPECT_EQ(ReadFile(dir.filePath("Log2.txt")), once + once);
@@ -243,10 +268,9 @@ TEST_F(LogDlgTest, CrLfSplitBetweenTwoReadsIsOneLineBreak)
 {
     m_dlg.SetShellActive(true);
     m_port.m_input = "one\r";
-    m_dlg.OnTimerTick();
+    ASSERT_TRUE(ProcessUntil([&] { return m_port.m_input.empty(); }));
     m_port.m_input = "\ntwo\r\n";
-    m_dlg.OnTimerTick();
-    EXPECT_EQ(LogText(), QStringLiteral("one\ntwo\n"));
+    EXPECT_TRUE(ProcessUntil([&] { return LogText() == QStringLiteral("one\ntwo\n"); })) << LogText().toStdString();
 }
 
 TEST(LogFileChoice, PicksTheFirstFileThatOpens)
@@ -274,6 +298,7 @@ TEST(LogFileChoice, PicksTheFirstFileThatOpens)
             ASSERT_TRUE(QDir(dir.path()).mkdir(f));
         FakePort port;
         CLogDlg dlg(nullptr, &port);
+        ASSERT_TRUE(dlg.Create(nullptr));
         dlg.OpenLogFile(dir.path().toStdString());
         if (*c.chosen == '\0') {
             EXPECT_EQ(dlg.LogFilePath(), "");
@@ -303,19 +328,19 @@ TEST(LogFileChoice, UnwritableProgramFolderFallsBackToTheStateFolder)
 
 TEST(LogDlgOwner, EngineMessagesReachTheOwner)
 {
-    int savedMode = g_OnBoardMode;
+    CQtProgramStateScope state;
     g_OnBoardMode = 1;
     FakePort port;
     RecordingOwner owner;
     CLogDlg dlg(&owner, &port);
+    ASSERT_TRUE(dlg.Create(nullptr));
     dlg.SetShellActive(true);
     const std::string line = FormatShellReadByte(0x54, 0, 0x01);
-    ASSERT_TRUE(dlg.AddReadbackBlock(line, 1, 0));
-    dlg.QueueCommandLine(line);
-    dlg.OnTimerTick();
+    ASSERT_TRUE(dlg.Engine().AddReadbackBlock(line, 1, 0));
+    dlg.Engine().QueueCommandLine(line);
+    EXPECT_TRUE(ProcessUntil([&] { return port.m_written == line; }));
     port.m_input = "{\r\n    \"returnValue\": false\r\n}\r\n";
-    dlg.OnTimerTick();
-    g_OnBoardMode = savedMode;
+    EXPECT_TRUE(ProcessUntil([&] { return owner.m_seen.size() >= 7; }));
     EXPECT_EQ(owner.m_seen,
         (std::vector<uint32_t> {WM_KPA_READBACK_PROGRESS, WM_KPA_READBACK_END, WM_KPA_READBACK_DONE,
             WM_KPA_READBACK_IDLE, WM_KPA_MAIN_COMMAND, WM_KPA_SNAPSHOT_READBACK, WM_KPA_READBACK_DONE}));
