@@ -12,6 +12,7 @@
 
 #include "link/register_images.h"
 #include "tests/sim/bridge_sim.h"
+#include "tests/support/program_state_scope.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/scripted_cypress_device.h"
 
@@ -23,13 +24,10 @@ class CypressUsb : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetRegisterImages();
-        g_OnBoardMode = 0;
         Dm().SetMainWindow(&m_host);
         Dm().SetCypressDeviceFactory(
             [this] { return std::make_unique<ScriptedCypressDevice>(m_bridges); });
     }
-    void TearDown() override { Dm().ResetState(); }
     static CDeviceManager& Dm() { return CDeviceManager::GetInstance(); }
 
     void ConnectOne()
@@ -40,6 +38,7 @@ protected:
         m_host.Clear();
     }
 
+    CProgramStateScope m_state;
     ScriptedBridges m_bridges;
     RecordingHost m_host;
 };
@@ -209,7 +208,7 @@ TEST_F(CypressUsb, ConnectClosesTheSerialPortAndSerialClosesTheBridge)
 {
     CBridgeSim sim;
     ASSERT_TRUE(sim.IsRunning());
-    ::setenv("KPA_COM_PORTS", ("COM200=" + sim.SlavePath()).c_str(), 1);
+    ::setenv("KPA_COM_PORTS", ("COM200=" + sim.SlavePath()).c_str(), 1);  // the scope restores it
     ASSERT_TRUE(Dm().Connect(INTERFACE_SERIAL));
     ASSERT_TRUE(Dm().OpenSerial("COM200", 38400, 0, 8, 0));
     ASSERT_TRUE(sim.IsExclusive());
@@ -218,7 +217,6 @@ TEST_F(CypressUsb, ConnectClosesTheSerialPortAndSerialClosesTheBridge)
     ASSERT_TRUE(Dm().Connect(INTERFACE_SERIAL));
     EXPECT_EQ(m_bridges.liveDevices, 0);
     EXPECT_EQ(m_host.Statuses(), std::vector<std::string>{"Disconnected"});
-    ::unsetenv("KPA_COM_PORTS");
 }
 
 }  // namespace

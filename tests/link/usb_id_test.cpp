@@ -1,13 +1,11 @@
 #include "link/usb_id.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/profile_store.h"
+#include "tests/support/program_state_scope.h"
 
 namespace {
 
@@ -42,17 +40,13 @@ TEST(UsbId, ParsesVendorAndProductPairs)
 
 TEST(UsbId, TheListedCypressBridgesComeFromTheirOwnSection)
 {
-    char pattern[] = "/tmp/kpa-usb-id-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    ::setenv("XDG_CONFIG_HOME", pattern, 1);
+    CProgramStateScope state;
     EXPECT_TRUE(ListedCypressIds().empty());
     ASSERT_TRUE(WriteProfileString("Cypress USB", "Device1", "04B4:1004"));
     ASSERT_TRUE(WriteProfileString("Cypress USB", "Device2", "not a pair"));
     ASSERT_TRUE(WriteProfileString("Cypress USB", "Other", "1234:ABCD"));
     ASSERT_TRUE(WriteProfileString("KPA_CPDlg", "Device3", "04B4:8613"));
     EXPECT_EQ(ListedCypressIds(), (std::vector<UsbId>{{0x04B4, 0x1004}, {0x1234, 0xABCD}}));
-    ::unsetenv("XDG_CONFIG_HOME");
-    std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "link/at_usb_hid_library.h"
 #include "link/device_manager.h"
 #include "link/register_images.h"
+#include "tests/support/program_state_scope.h"
 #include "tests/support/recording_host.h"
 #include "tests/usb/usb_testbed.h"
 
@@ -22,15 +23,12 @@ protected:
     {
         if (!CUsbTestbed::IsAvailable())
             GTEST_SKIP() << "needs umockdev's preload wrapper (umockdev-wrapper)";
-        ResetRegisterImages();
-        g_OnBoardMode = 0;
         Dm().SetMainWindow(&m_host);
         Dm().SetAtUsbHidPaths({KPA_AT_USB_HID_LIBRARY});
         m_testbed = std::make_unique<CUsbTestbed>();
         m_bridge = std::make_unique<CEmulatedAtmelBridge>(*m_testbed);
         ASSERT_TRUE(m_bridge->IsAttached());
     }
-    void TearDown() override { Dm().ResetState(); }
     static CDeviceManager& Dm() { return CDeviceManager::GetInstance(); }
 
     void Connect()
@@ -40,6 +38,7 @@ protected:
         m_host.Clear();
     }
 
+    CProgramStateScope m_state;
     RecordingHost m_host;
     std::unique_ptr<CUsbTestbed> m_testbed;
     std::unique_ptr<CEmulatedAtmelBridge> m_bridge;

@@ -1,7 +1,5 @@
 // The Cypress bridge on the real libusb, against an emulated usbdevfs device that
 // answers as the simulated bridge does.
-#include <stdlib.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +10,7 @@
 #include "link/device_manager.h"
 #include "link/register_images.h"
 #include "platform/profile_store.h"
+#include "tests/support/program_state_scope.h"
 #include "tests/support/recording_host.h"
 #include "tests/usb/usb_testbed.h"
 
@@ -25,21 +24,8 @@ protected:
     {
         if (!CUsbTestbed::IsAvailable())
             GTEST_SKIP() << "needs umockdev's preload wrapper (umockdev-wrapper)";
-        char pattern[] = "/tmp/kpa-cypress-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_config = pattern;
-        ::setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
-        ResetRegisterImages();
-        g_OnBoardMode = 0;
         Dm().SetMainWindow(&m_host);
         m_testbed = std::make_unique<CUsbTestbed>();
-    }
-    void TearDown() override
-    {
-        Dm().ResetState();
-        ::unsetenv("XDG_CONFIG_HOME");
-        if (!m_config.empty())
-            std::filesystem::remove_all(m_config);
     }
     static CDeviceManager& Dm() { return CDeviceManager::GetInstance(); }
 
@@ -50,8 +36,8 @@ protected:
         return *m_bridges.back();
     }
 
+    CProgramStateScope m_state;
     RecordingHost m_host;
-    std::string m_config;
     std::unique_ptr<CUsbTestbed> m_testbed;
     std::vector<std::unique_ptr<CEmulatedCypressBridge>> m_bridges;
 };
@@ -149,7 +135,7 @@ TEST_F(CypressOnLibusb, WhichDeviceIsTaken)
         m_bridges.clear();
         m_testbed.reset();
         m_testbed = std::make_unique<CUsbTestbed>();
-        std::filesystem::remove_all(m_config + "/Orvexa");
+        std::filesystem::remove_all(m_state.Path("config/Orvexa"));
         if (c.listed[0]) {
             ASSERT_TRUE(WriteProfileString("Cypress USB", "Device1", c.listed));
         }

@@ -1,8 +1,6 @@
 // Switching the link from one bridge to the next leaves nothing of the last one
 // open: the pty of the serial bridge, the usbdevfs node of the Cypress bridge and
 // the hidraw node of the Atmel bridge.
-#include <stdlib.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +11,7 @@
 #include "link/device_manager.h"
 #include "link/register_images.h"
 #include "tests/sim/bridge_sim.h"
+#include "tests/support/program_state_scope.h"
 #include "tests/support/recording_host.h"
 #include "tests/usb/usb_testbed.h"
 
@@ -22,15 +21,14 @@ TEST(LinkSwitch, EachBridgeIsLetGoWhenTheNextIsChosen)
 {
     if (!CUsbTestbed::IsAvailable())
         GTEST_SKIP() << "needs umockdev's preload wrapper (umockdev-wrapper)";
+    CProgramStateScope state;
     CDeviceManager& dm = CDeviceManager::GetInstance();
     RecordingHost host;
     CBridgeSim sim;
     ASSERT_TRUE(sim.IsRunning());
     // The testbed takes over every path under /dev; the port is reached through a
     // link outside it.
-    char folder[] = "/tmp/kpa-link-switch-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string port = std::string(folder) + "/port";
+    const std::string port = state.Path("port");
     std::filesystem::create_symlink(sim.SlavePath(), port);
     ::setenv("KPA_COM_PORTS", ("COM200=" + port).c_str(), 1);
     CUsbTestbed testbed;
@@ -38,7 +36,6 @@ TEST(LinkSwitch, EachBridgeIsLetGoWhenTheNextIsChosen)
     CEmulatedAtmelBridge atmel(testbed);
     ASSERT_TRUE(cypress.IsAttached());
     ASSERT_TRUE(atmel.IsAttached());
-    ResetRegisterImages();
     dm.SetMainWindow(&host);
     dm.SetAtUsbHidPaths({KPA_AT_USB_HID_LIBRARY});
 
@@ -79,9 +76,6 @@ TEST(LinkSwitch, EachBridgeIsLetGoWhenTheNextIsChosen)
     EXPECT_FALSE(sim.IsExclusive());
     EXPECT_EQ(cypress.OpenDescriptors(), 0);
     EXPECT_EQ(atmel.OpenDescriptors(), 0);
-    dm.ResetState();
-    ::unsetenv("KPA_COM_PORTS");
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
