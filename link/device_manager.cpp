@@ -91,11 +91,11 @@ bool CDeviceManager::Connect(int kind)
         if (kind == INTERFACE_SERIAL)
             m_pSerialPort = ApplicationPort();
     }
-    if (kind != INTERFACE_SERIAL)
+    if (kind == INTERFACE_CYPRESS_USB || kind == INTERFACE_ATMEL_HID)
         return ConnectUsb();
     if (closed)
         SetStatusText(kDisconnected);
-    return true;
+    return kind == INTERFACE_SERIAL;
 }
 
 void CDeviceManager::Disconnect()

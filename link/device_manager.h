@@ -126,8 +126,8 @@ public:
     std::vector<std::string> EnumerateComPorts();
     int SetFtdiLatency();
 
-    // Held for a whole transaction on the port (packet out, answer in), and by
-    // open, close and raw writes. Readers outside the device manager take it with
+    // Held for a whole transaction on any bridge (packet out, answer in), and by
+    // open, close, connect and raw writes. Readers outside the device manager take it with
     // try_lock and skip their turn when it is busy.
     std::mutex& TransferLock() { return m_transferLock; }
     // Held by a bank frame from its bank switch to its reset (CFrameScope), and by

@@ -219,4 +219,16 @@ TEST_F(CypressUsb, ConnectClosesTheSerialPortAndSerialClosesTheBridge)
     EXPECT_EQ(m_host.Statuses(), std::vector<std::string>{"Disconnected"});
 }
 
+TEST_F(CypressUsb, AnUnknownKindClosesTheLinkAndConnectsNothing)
+{
+    ConnectOne();
+    EXPECT_FALSE(Dm().Connect(7));
+    EXPECT_FALSE(Dm().IsConnected());
+    EXPECT_EQ(m_bridges.liveDevices, 0);
+    EXPECT_EQ(m_host.Statuses(), std::vector<std::string>{"Disconnected"});
+    uint8_t packet[5] = {0x8D, 0x03, 0x54, 0x01, 0x01};
+    EXPECT_EQ(Dm().Transfer(packet, 5, nullptr), 0);
+    EXPECT_TRUE(m_bridges.sent.empty());
+}
+
 }  // namespace
