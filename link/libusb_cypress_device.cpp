@@ -125,6 +125,7 @@ bool CLibusbCypressDevice::Open(int index)
     }
     m_handle = handle;
     m_interface = bulk->number;
+    m_detachedDriver = held;
     m_bulkOut = bulk->out;
     m_bulkIn = bulk->in;
     return true;
@@ -135,7 +136,11 @@ void CLibusbCypressDevice::Close()
     if (!m_handle)
         return;
     libusb_release_interface(m_handle, m_interface);
+    // A driver we took the bridge from gets it back.
+    if (m_detachedDriver)
+        libusb_attach_kernel_driver(m_handle, m_interface);
     libusb_close(m_handle);
+    m_detachedDriver = false;
     m_handle = nullptr;
     m_interface = -1;
 }

@@ -40,6 +40,7 @@ private:
     std::vector<libusb_device*> m_devices;
     libusb_device_handle* m_handle = nullptr;
     int m_interface = -1;
+    bool m_detachedDriver = false;
     CUsbBulkEndPoint m_bulkOut;
     CUsbBulkEndPoint m_bulkIn;
 };

@@ -153,8 +153,10 @@ TEST_F(CypressOnLibusb, WhichDeviceIsTaken)
             EXPECT_EQ(m_bridges[i]->DriverDetached(), taken && c.detached) << i;
         }
         Dm().Close();
-        for (auto& bridge : m_bridges)
-            EXPECT_EQ(bridge->OpenDescriptors(), 0);
+        for (size_t i = 0; i < m_bridges.size(); ++i) {
+            EXPECT_EQ(m_bridges[i]->OpenDescriptors(), 0) << i;
+            EXPECT_EQ(m_bridges[i]->KernelDriver(), c.devices[i].kernelDriver) << "the driver got it back";
+        }
     }
 }
 

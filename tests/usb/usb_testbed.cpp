@@ -210,6 +210,12 @@ bool CEmulatedCypressBridge::DriverDetached() const
     return m_detached;
 }
 
+std::string CEmulatedCypressBridge::KernelDriver() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_options.kernelDriver;
+}
+
 void CEmulatedCypressBridge::OnIoctl(UMockdevIoctlClient* client)
 {
     UMockdevIoctlData* arg = umockdev_ioctl_client_get_arg(client);
@@ -248,10 +254,15 @@ void CEmulatedCypressBridge::OnIoctl(UMockdevIoctlClient* client)
         UMockdevIoctlData* value = Resolve(client, arg, 0, sizeof(usbdevfs_ioctl));
         if (!value)
             return;
-        if (reinterpret_cast<usbdevfs_ioctl*>(value->data)->ioctl_code == static_cast<int>(USBDEVFS_DISCONNECT) &&
-            !m_options.kernelDriver.empty()) {
+        const int code = reinterpret_cast<usbdevfs_ioctl*>(value->data)->ioctl_code;
+        if (code == static_cast<int>(USBDEVFS_DISCONNECT) && !m_options.kernelDriver.empty()) {
+            m_detachedDriver = m_options.kernelDriver;
             m_options.kernelDriver.clear();
             m_detached = true;
+            Complete(client, 0);
+        } else if (code == static_cast<int>(USBDEVFS_CONNECT) && !m_detachedDriver.empty()) {
+            m_options.kernelDriver = m_detachedDriver;
+            m_detachedDriver.clear();
             Complete(client, 0);
         } else {
             Complete(client, -1, ENODATA);

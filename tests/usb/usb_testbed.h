@@ -83,7 +83,10 @@ public:
     std::vector<std::vector<uint8_t>> Packets() const;
     std::vector<int> InRequests() const;
     int ClaimedInterfaces() const;
+    // Whether the bridge was ever taken from its kernel driver, and the driver
+    // that holds it now ("" none).
     bool DriverDetached() const;
+    std::string KernelDriver() const;
 
 private:
     void OnIoctl(UMockdevIoctlClient* client) override;
@@ -104,6 +107,7 @@ private:
     std::deque<gulong> m_done;
     int m_claimed = 0;
     bool m_detached = false;
+    std::string m_detachedDriver;
 };
 
 // The Atmel HID bridge on hidraw (0x03EB:0x2311, 8-byte reports without report
