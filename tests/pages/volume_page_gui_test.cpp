@@ -17,63 +17,38 @@
 #include <QTest>
 #include <QWheelEvent>
 
-#include "app/ui/kpa_cp_dlg.h"
 #include "pages/ui/input_dlg.h"
 #include "pages/ui/input_wf_dlg.h"
 #include "pages/ui/volume_wf_dlg.h"
 #include "platform/c_format.h"
 #include "link/register_description.h"
 #include "platform/profile_store.h"
-#include "platform/ui/qt_message_box.h"
 #include "res/input_template.h"
 #include "res/volume_template.h"
-#include "tests/app/main_test_fixture.h"
+#include "link/device_manager.h"
+#include "state/shared_state.h"
+#include "tests/support/qt_main_window_fixture.h"
 #include "tests/pages/config_parser.h"
 
 using namespace volume_ids;
 
 namespace {
 
-class PagesInMainWindow : public BridgeFixture {
+class PagesInMainWindow : public MainWindowFixture {
 protected:
-    void SetUp() override
-    {
-        BridgeFixture::SetUp();
-        ::setenv("XDG_RUNTIME_DIR", m_temp.c_str(), 1);
-        SetMessageBox(&m_boxes);
-        g_ChannelOffsetSteps[0] = 0;
-        g_ChannelOffsetSteps[1] = 0;
-        m_dlg = std::make_unique<CKPA_CPDlg>(BuiltInPages(), "1.0.0");
-        m_dlg->SetModuleFolder(m_temp);
-    }
-    void TearDown() override
-    {
-        if (m_dlg && !m_dlg->IsClosed())
-            m_dlg->OnClose();
-        m_dlg.reset();
-        SetMessageBox(nullptr);
-        Dm().SetMainWindow(&m_host);
-        SetUserNotify(&m_host);
-        BridgeFixture::TearDown();
-    }
-    // The main window with the tab shown, the bridge open and nothing sent yet.
+    // The tab shown (with chip 2's page in two-chip mode) and nothing sent yet.
     void Start(bool twoChip, int index)
     {
         g_TwoChipMode = twoChip ? 1 : 0;
-        // The main window opens the saved port at start-up.
-        ASSERT_TRUE(WriteProfileString("KPA_CPDlg", "PortInfo", "USB Serial Port (COM3);38400;8;0;0;"));
-        ASSERT_TRUE(m_dlg->CreateMainWindow());
-        m_dlg->ShowWindow(true);
-        ASSERT_TRUE(Dm().IsConnected());
-        m_dlg->TabSetCurSel(CKPA_CPDlg::TabRowControl(0), index);
-        m_dlg->OnSelChangeTab(0, index);
-        while (m_dlg->QueuedCount() > 0)
-            QCoreApplication::processEvents();
-        m_sim.ClearRecords();
+        ShowTab(0, index);
+        DeliverPosted();
+        ASSERT_TRUE(CDeviceManager::GetInstance().IsConnected());
+        Bridge().Sim().ClearRecords();
     }
-    CVolumeDlg* Volume() { return static_cast<CVolumeDlg*>(m_dlg->Page(PageId::Volume)); }
-    CVolumeWFDlg* VolumeWF() { return static_cast<CVolumeWFDlg*>(m_dlg->Page(PageId::VolumeWF)); }
-    CInputDlg* Input(int chip) { return static_cast<CInputDlg*>(m_dlg->Page(chip ? PageId::InputWF : PageId::Input)); }
+    std::vector<Bytes> PacketsSoFar() { return Bridge().PacketsSoFar(); }
+    CVolumeDlg* Volume() { return Page<CVolumeDlg>(PageId::Volume); }
+    CVolumeWFDlg* VolumeWF() { return Page<CVolumeWFDlg>(PageId::VolumeWF); }
+    CInputDlg* Input(int chip) { return Page<CInputDlg>(chip ? PageId::InputWF : PageId::Input); }
     static QAbstractSlider* Slider(CDialog* page, int id) { return qobject_cast<QAbstractSlider*>(page->GetControl(id)); }
     static void KeyOn(CDialog* page, int id, Qt::Key key)
     {
@@ -98,13 +73,8 @@ protected:
             s->setSliderPosition(s->minimum() + s->maximum() - p);
         s->setSliderDown(false);
     }
-    void Click(CDialog* page, int id) { QTest::mouseClick(page->GetControl(id), Qt::LeftButton); }
-
-    CScriptedMessageBox m_boxes;
-    std::unique_ptr<CKPA_CPDlg> m_dlg;
+    static void Click(CDialog* page, int id) { QTest::mouseClick(page->GetControl(id), Qt::LeftButton); }
 };
-
-using Bytes = std::vector<uint8_t>;
 
 TEST_F(PagesInMainWindow, VolumeRefreshSendsNothingAndShowsTheImage)
 {
@@ -144,22 +114,22 @@ TEST_F(PagesInMainWindow, VolumeSlidersWriteOnKeysWheelAndDragOnly)
     // position is already in the image and costs nothing.
     KeyOn(Volume(), kMaster, Qt::Key_Up);
     EXPECT_EQ(PacketsSoFar(), (std::vector<Bytes>{{0x8D, 3, 0x54, 0x0C, 0x81}}));
-    m_sim.ClearRecords();
+    Bridge().Sim().ClearRecords();
     Wheel(Volume(), kMaster, 120);
     Wheel(Volume(), kMaster, -120);
     Wheel(Volume(), kMaster, -120);
     EXPECT_EQ(PacketsSoFar(), (std::vector<Bytes>{{0x8D, 3, 0x54, 0x0C, 0x82},
                                                   {0x8D, 3, 0x54, 0x0C, 0x81},
                                                   {0x8D, 3, 0x54, 0x0C, 0x80}}));
-    EXPECT_EQ(m_dlg->GetItemText(1018), " Status : -63.500 dB");
-    m_sim.ClearRecords();
+    EXPECT_EQ(Window().GetItemText(1018), " Status : -63.500 dB");
+    Bridge().Sim().ClearRecords();
     // A drag writes each new value once; back to where it started, it writes that too.
     Drag(Volume(), kCh1, {96, 96, 95, 96});
     EXPECT_EQ(PacketsSoFar(), (std::vector<Bytes>{{0x8D, 3, 0x54, 0x17, 0x9F},
                                                   {0x8D, 3, 0x54, 0x17, 0xA0},
                                                   {0x8D, 3, 0x54, 0x17, 0x9F}}));
     EXPECT_EQ(Volume()->GetItemText(kCh1Level), "0.0 dB");
-    m_sim.ClearRecords();
+    Bridge().Sim().ClearRecords();
     Drag(Volume(), kCh1, {96});
     KeyOn(Volume(), kPrescaler, Qt::Key_Escape);
     EXPECT_EQ(PacketsSoFar(), std::vector<Bytes>{});
@@ -168,56 +138,62 @@ TEST_F(PagesInMainWindow, VolumeSlidersWriteOnKeysWheelAndDragOnly)
 
 // The link scenarios of both Volume pages: who moves, with which links on, and
 // the packets both chips receive, in order.
-TEST_F(PagesInMainWindow, VolumeLinksWriteBothChipsInOrder)
+struct LinkCase {
+    const char* name;
+    bool channelLink;
+    bool crossLink;
+    bool fromChip2Offset;  // else CH1 of chip 1 moves to 0xA0
+    int offsetSteps;
+    std::vector<Bytes> packets;
+};
+
+class VolumeLinks : public PagesInMainWindow, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(VolumeLinks, WriteBothChipsInOrder)
 {
-    struct Case {
-        const char* name;
-        bool channelLink;
-        bool crossLink;
-        bool fromChip2Offset;  // else CH1 of chip 1 moved to 0xA0
-        int offsetSteps;
-        std::vector<Bytes> packets;
-    };
-    const Case cases[] = {
-        {"channel link", true, false, false, 0, {{0x8D, 3, 0x54, 0x17, 0xA0}, {0x8D, 3, 0x54, 0x18, 0xA0}}},
-        {"cross link", false, true, false, 0,
-         {{0x8D, 3, 0x54, 0x17, 0xA0}, {0x8D, 3, 0x54, 0x18, 0xA0},
-          {0x8D, 3, 0x56, 0x18, 0xA0}, {0x8D, 3, 0x56, 0x17, 0xA0}}},
-        {"offset up, no link", false, false, true, 1,
-         {{0x8D, 3, 0x56, 0x17, 0x91}, {0x8D, 3, 0x56, 0x18, 0x81},
-          {0x8D, 3, 0x54, 0x17, 0x9E}, {0x8D, 3, 0x54, 0x18, 0x9D}}},
-        {"offset down, channel link", true, false, true, -1,
-         {{0x8D, 3, 0x56, 0x17, 0x8F}, {0x8D, 3, 0x56, 0x18, 0x8F},
-          {0x8D, 3, 0x54, 0x17, 0x9C}, {0x8D, 3, 0x54, 0x18, 0x9C}}},
-        {"offset up, cross link", false, true, true, 1,
-         {{0x8D, 3, 0x56, 0x17, 0x91}, {0x8D, 3, 0x56, 0x18, 0x91},
-          {0x8D, 3, 0x54, 0x17, 0x9E}, {0x8D, 3, 0x54, 0x18, 0x9E}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        Start(true, 2);
-        g_RegisterImage1[0x17] = 0x9D;
-        g_RegisterImage1[0x18] = 0x9C;
-        g_RegisterImage2[0x17] = 0x90;
-        g_RegisterImage2[0x18] = 0x80;
-        Volume()->RefreshFromRegisters();
-        VolumeWF()->RefreshFromRegisters();
-        if (c.channelLink) {
-            Click(Volume(), kChannelLink);
-            Click(VolumeWF(), kChannelLink + 4000);
-        }
-        if (c.crossLink)
-            Click(Volume(), kVolumeLink);
-        EXPECT_EQ(VolumeWF()->GetCheck(kVolumeLinkWF), c.crossLink);
-        if (c.fromChip2Offset)
-            Drag(VolumeWF(), kOffset + 4000, {20 - c.offsetSteps});
-        else
-            Drag(Volume(), kCh1, {255 - 0xA0});
-        EXPECT_EQ(PacketsSoFar(), c.packets);
+    const LinkCase& c = GetParam();
+    Start(true, 2);
+    g_RegisterImage1[0x17] = 0x9D;
+    g_RegisterImage1[0x18] = 0x9C;
+    g_RegisterImage2[0x17] = 0x90;
+    g_RegisterImage2[0x18] = 0x80;
+    Volume()->RefreshFromRegisters();
+    VolumeWF()->RefreshFromRegisters();
+    if (c.channelLink) {
+        Click(Volume(), kChannelLink);
+        Click(VolumeWF(), kChannelLink + 4000);
     }
+    if (c.crossLink)
+        Click(Volume(), kVolumeLink);
+    EXPECT_EQ(VolumeWF()->GetCheck(kVolumeLinkWF), c.crossLink);
+    Bridge().ExpectPackets(
+        [&] {
+            if (c.fromChip2Offset)
+                Drag(VolumeWF(), kOffset + 4000, {20 - c.offsetSteps});
+            else
+                Drag(Volume(), kCh1, {255 - 0xA0});
+        },
+        c.packets);
 }
+
+const LinkCase kLinkCases[] = {
+    {"ChannelLink", true, false, false, 0, {{0x8D, 3, 0x54, 0x17, 0xA0}, {0x8D, 3, 0x54, 0x18, 0xA0}}},
+    {"CrossLink", false, true, false, 0,
+     {{0x8D, 3, 0x54, 0x17, 0xA0}, {0x8D, 3, 0x54, 0x18, 0xA0}, {0x8D, 3, 0x56, 0x18, 0xA0},
+      {0x8D, 3, 0x56, 0x17, 0xA0}}},
+    {"OffsetUpNoLink", false, false, true, 1,
+     {{0x8D, 3, 0x56, 0x17, 0x91}, {0x8D, 3, 0x56, 0x18, 0x81}, {0x8D, 3, 0x54, 0x17, 0x9E},
+      {0x8D, 3, 0x54, 0x18, 0x9D}}},
+    {"OffsetDownChannelLink", true, false, true, -1,
+     {{0x8D, 3, 0x56, 0x17, 0x8F}, {0x8D, 3, 0x56, 0x18, 0x8F}, {0x8D, 3, 0x54, 0x17, 0x9C},
+      {0x8D, 3, 0x54, 0x18, 0x9C}}},
+    {"OffsetUpCrossLink", false, true, true, 1,
+     {{0x8D, 3, 0x56, 0x17, 0x91}, {0x8D, 3, 0x56, 0x18, 0x91}, {0x8D, 3, 0x54, 0x17, 0x9E},
+      {0x8D, 3, 0x54, 0x18, 0x9E}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Volume, VolumeLinks, ::testing::ValuesIn(kLinkCases),
+                         [](const ::testing::TestParamInfo<LinkCase>& info) { return info.param.name; });
 
 TEST_F(PagesInMainWindow, OffsetSaturatesAtTheTopAndDriftsBack)
 {
@@ -247,8 +223,8 @@ TEST_F(PagesInMainWindow, LinkedPrescalerReachesTheOtherChipOnce)
     EXPECT_EQ(VolumeWF()->GetSliderPos(kPrescaler + 4000), 255 - 0x40);
     EXPECT_EQ(VolumeWF()->GetItemText(kCurrent + 4000), "1.449");
     // The link box is rebuilt from the link when the window comes back.
-    m_dlg->OnSelChangeTab(0, 1);
-    m_dlg->OnSelChangeTab(0, 2);
+    ShowTab(0, 1);
+    ShowTab(0, 2);
     EXPECT_TRUE(Volume()->GetCheck(kPrescalerLink));
 }
 
@@ -266,7 +242,7 @@ TEST_F(PagesInMainWindow, OutputSwitchesLetExactlyOneChipPlay)
 
 TEST_F(PagesInMainWindow, QuickButtonsListTheChosenFolderAndDownloadWithTheChip)
 {
-    const std::string folder = m_temp + "/cfg";
+    const std::string folder = State().Path("cfg");
     std::filesystem::create_directory(folder);
     for (const char* name : {"b.cfg", "A&B.cfg"})
         std::ofstream(folder + "/" + name) << "x";
@@ -295,8 +271,8 @@ TEST_F(PagesInMainWindow, SectionsAfterStartUpWithTheDefaults)
     // Chip 2 holds other values, so a section that read chip 1 shows.
     g_RegisterImage2[0x01] = 0x0C;
     g_RegisterImage2[0x17] = 0x90;
-    const std::string both = m_temp + "/both.txt";
-    const std::string single = m_temp + "/single.txt";
+    const std::string both = State().Path("both.txt");
+    const std::string single = State().Path("single.txt");
     ASSERT_TRUE(Input(0)->WriteSettingsSection(both));
     ASSERT_TRUE(static_cast<CInputWFDlg*>(Input(1))->WriteSettingsSection(both));
     ASSERT_TRUE(Volume()->WriteSettingsSection(both));
@@ -384,8 +360,8 @@ TEST_F(PagesInMainWindow, InputCodesAboveTheSliderShowWithoutAWrite)
         EXPECT_TRUE(page->GetCheck(input_ids::kGeneralSerial));
     }
     // Reopened, the page follows the image: format 2 ticks neither radio.
-    m_dlg->OnSelChangeTab(0, 2);
-    m_dlg->OnSelChangeTab(0, 1);
+    ShowTab(0, 2);
+    ShowTab(0, 1);
     EXPECT_FALSE(page->GetCheck(input_ids::kI2sSlave));
     EXPECT_FALSE(page->GetCheck(input_ids::kGeneralSerial));
     EXPECT_EQ(page->GetInputFormat(), 2);
