@@ -15,7 +15,7 @@
 #include "pages/config_files.h"
 #include "pages/register_section.h"
 #include "platform/private_profile.h"
-#include "tests/support/config_parser_reader.h"
+#include "tests/pages/config_parser.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "res/main_page_template.h"
 #include "res/subrix_template.h"
 #include "state/shared_state.h"
-#include "tests/support/config_parser_reader.h"
+#include "tests/pages/config_parser.h"
 #include "tests/support/qt_main_window_fixture.h"
 
 using namespace subrix_ids;

@@ -1,11 +1,16 @@
-#include "tests/support/config_parser_reader.h"
+#pragma once
 
+// Reads a settings file back with Python's configparser (interpolation off), the
+// outside reader the pages' sections must satisfy.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-std::vector<std::string> ReadWithConfigParser(const std::string& path)
+// Every key of a file as configparser reads it: "section\x1fkey\x1fvalue" lines.
+inline std::vector<std::string> ReadWithConfigParser(const std::string& path)
 {
     const std::string script = std::string(getenv("KPA_SOURCE_DIR")) + "/tests/platform/py/read_ini.py";
     const std::string command = "/usr/bin/python3 '" + script + "' '" + path + "'";
@@ -25,3 +30,4 @@ std::vector<std::string> ReadWithConfigParser(const std::string& path)
     EXPECT_EQ(pclose(pipe), 0);
     return lines;
 }
+
