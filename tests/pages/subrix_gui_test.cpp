@@ -373,6 +373,29 @@ TEST_F(SubrixPage, TheRadioShowsTheRegistersAndARefreshSendsNothing)
     EXPECT_TRUE(Subrix()->GetCheck(kLd3));
 }
 
+TEST_F(SubrixPage, TheHiddenOnOffBoxGatesTheModeRadios)
+{
+    ShowSubrixTab();
+    Unhide(PageId::Subrix, kOnOff);
+    EXPECT_EQ(Text(kOnOff), "OFF");
+    struct Step {
+        const char* caption;
+        bool enabled;
+    };
+    const Step steps[] = {{"ON", true}, {"OFF", false}, {"ON", true}};
+    for (const Step& step : steps) {
+        Bridge().ExpectNothingSent([&] { Click(kOnOff); });
+        EXPECT_EQ(Text(kOnOff), step.caption);
+        for (int radio : {kDisable, kEnable, kLd2, kLd3})
+            EXPECT_EQ(Subrix()->IsItemEnabled(radio), step.enabled) << radio;
+    }
+    // The flag outlives the window.
+    ShowTab(0, 2);
+    ShowSubrixTab();
+    EXPECT_TRUE(Subrix()->GetCheck(kOnOff));
+    EXPECT_EQ(Text(kOnOff), "ON");
+}
+
 TEST_F(SubrixPage, FilterSettingsReachTheGlobalsAndApplyAsksForBiquadOne)
 {
     ShowSubrixTab();
