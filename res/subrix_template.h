@@ -63,7 +63,7 @@ constexpr std::array<ControlTemplate, kControlCount> SubrixControls(const ChipId
         {ControlKind::Slider, id(kTvVolume), "", {20, 34, 30, 240}, kStyleVertical},
         {ControlKind::Static, id(kTvVolumeText), "", {10, 282, 60, 22}},
         {ControlKind::GroupBox, ids.modeGroup, "Subrix", {84, 10, 150, 190}},
-        {ControlKind::CheckBox, id(kOnOff), "OFF", {96, 32, 120, 22}, kStyleHidden | kStylePushLike},
+        {ControlKind::CheckBox, id(kOnOff), "OFF", {96, 32, 120, 22}, kStyleHidden},
         {ControlKind::Radio, id(kDisable), "Disable", {96, 60, 120, 24}, kStyleGroupStart},
         {ControlKind::Radio, id(kEnable), "Enable", {96, 88, 120, 24}},
         {ControlKind::Radio, id(kLd2), "LD2", {96, 116, 120, 24}, kStyleHidden},
