@@ -220,6 +220,8 @@ INSTANTIATE_TEST_SUITE_P(Table, SubrixSlopes, ::testing::ValuesIn(kSlopeCases));
 
 TEST_F(SubrixPage, CurrentGainFollowsTheTvVolume)
 {
+    // The curve's data register keeps what Apply last wrote.
+    ByteImageForSlave(kSlave1)[0x32] = 0x5A;
     ShowSubrixTab();
     struct Case {
         int tvVolume;
@@ -239,6 +241,7 @@ TEST_F(SubrixPage, CurrentGainFollowsTheTvVolume)
     TypeInto(kGain0 + 4, "7");
     MoveTvVolumeTo(99);
     EXPECT_EQ(Text(kCurrentGain), "7.00");
+    EXPECT_EQ(ByteImageForSlave(kSlave1)[0x32].load(), 0x5A);
 }
 
 TEST_F(SubrixPage, TvVolumeWritesItsSevenBitsOnlyWhenTheyChange)
