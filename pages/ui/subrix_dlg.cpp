@@ -59,7 +59,7 @@ CSubrixDlg::CSubrixDlg(CMessageTarget* mainWindow)
 }
 
 CSubrixDlg::CSubrixDlg(const DialogTemplate& tpl, CMessageTarget* mainWindow, int chip, const ChipTraits& traits)
-    : CAmpPage(tpl, mainWindow, chip), m_traits(traits)
+    : CAmpPage(tpl, mainWindow, chip, kChipMark + (chip == 1 ? kChipTwoIdOffset : 0)), m_traits(traits)
 {
     SetCursorKeys({Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down});
     // The wheel would move the thumb to a volume the chip never gets.
@@ -127,7 +127,7 @@ bool CSubrixDlg::InitPage()
     for (int k : {1, 2, 3})
         UpdateSlope(k);
     UpdateCurrentGain(0);
-    ShowChipMark(ChipId(kChipMark), true);
+    ShowChipMark();
     return true;
 }
 
@@ -345,7 +345,7 @@ void CSubrixDlg::LoadSection(const std::string& path, const std::string& section
         m_strTvVolume = StrPrintf("%d", v);
     }
     if (HasWindow()) {
-        ShowChipMark(ChipId(kChipMark), true);
+        ShowChipMark();
         SetItemText(ChipId(kTvVolumeText), m_strTvVolume);
         ShowFilterControls();
         OnShowWindow();
