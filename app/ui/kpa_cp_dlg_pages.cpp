@@ -11,6 +11,8 @@
 #include "pages/ui/output_wf_dlg.h"
 #include "pages/ui/preprocessor_dlg.h"
 #include "pages/ui/preprocessor_wf_dlg.h"
+#include "pages/ui/subrix_dlg.h"
+#include "pages/ui/subrix_wf_dlg.h"
 #include "pages/ui/volume_dlg.h"
 #include "pages/ui/volume_wf_dlg.h"
 
@@ -64,6 +66,12 @@ PageFactories BuiltInPages()
     };
     pages[static_cast<int>(PageId::OutputWF)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
         return std::make_unique<COutputWFDlg>(&owner);
+    };
+    pages[static_cast<int>(PageId::Subrix)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<CSubrixDlg>(&owner);
+    };
+    pages[static_cast<int>(PageId::SubrixWF)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<CSubrixWFDlg>(&owner);
     };
     return pages;
 }
