@@ -156,8 +156,11 @@ void CFilterDesignDlg::OnArrowKey(int virtualKey)
         return;
     const bool arrow = virtualKey == kVkLeft || virtualKey == kVkUp || virtualKey == kVkRight || virtualKey == kVkDown;
     QWidget* graph = m_graph.GetWindow();
-    if (graph && arrow)
+    if (graph && arrow) {
+        // The graph is a window of its own: the keys go there, as SetFocus did.
+        graph->activateWindow();
         graph->setFocus();
+    }
     const int fcEdit = Id(kFc + band);
     const int gainEdit = Id(kGain + band);
     int fc = 0;

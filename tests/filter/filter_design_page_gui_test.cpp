@@ -1,6 +1,7 @@
 // The Filter Design pages in the real main window: their controls, band editing
 // by text, keys and markers, the APEQ type lists, the BQ1 lock, and that building
 // them sends nothing to the chips.
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -290,6 +291,8 @@ TEST_F(PageTest, ArrowKeysFromTheGraphAndTheMainWindowMoveTheSelectedBand)
     Press(kMainWindowControls, 1002, Qt::Key_Left);
     QCoreApplication::processEvents();
     EXPECT_EQ(Design()->GetItemText(kFc + 1), "44000");
+    // The next keys go to the graph.
+    EXPECT_EQ(QApplication::focusWidget(), graph);
     // A ByPass band stays where it is.
     ActivateMain();
     ChooseType(PageId::FilterDesign, kType + 1, 0);
