@@ -386,8 +386,34 @@ TEST_F(PageTest, TheEqCurveFollowsTheBandsAndMarksTheGraphChanged)
     EXPECT_NEAR(plot.curves[4][68], 57, 1);
     EXPECT_NEAR(plot.curves[4][0], 0, 1);
     EXPECT_EQ(plot.curves[4][68], Design()->EqPixels()[68]);
-    // Unticking "EQ" empties the curve and hides the markers.
+    // Unticking "EQ" empties the curve and hides the markers; a type change is only stored.
     Click(kShowEq);
     EXPECT_EQ(plot.curves[4][68], kGraphNoValue);
     EXPECT_FALSE(plot.markers[0].IsSet());
+    ChooseType(PageId::FilterDesign, kType, 5);
+    EXPECT_EQ(Design()->Bands().m_type[0], 5);
+    EXPECT_EQ(Design()->Bands().m_words[0], kPeakPlain);
+    EXPECT_EQ(plot.curves[4][68], kGraphNoValue);
+}
+
+TEST_F(PageTest, AMarkerPickedAndDraggedInTheGraphMovesItsBand)
+{
+    ShowDesign();
+    EnterPeakBand(4);
+    Control(PageId::FilterDesign, kFc + 2)->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(Design()->SelectedBand(), 2);
+    const GraphPlotData& plot = Design()->Graph().GetPlot();
+    int64_t zero = 0;
+    ASSERT_TRUE(plot.ZeroPosition(zero));
+    QWidget* graph = Design()->Graph().GetWindow();
+    const QPoint marker(MarkerX(1000, 0), static_cast<int>(zero) - MarkerY(6.0, 19));
+    QTest::mousePress(graph, Qt::LeftButton, Qt::NoModifier, marker);
+    EXPECT_EQ(Design()->SelectedBand(), 4);
+    // 414 pixels right of the first point is point 72 (5.75 pixels a point); 38 up is 4 dB.
+    const QPoint to(MarkerX(20, 0) + 414, static_cast<int>(zero) - 38);
+    QTest::mouseMove(graph, to);
+    QTest::mouseRelease(graph, Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_EQ(Design()->Bands().m_fc[4], GraphFrequencyTable[72]);
+    EXPECT_EQ(Design()->Bands().m_gain[4], 4.0);
+    EXPECT_EQ(Design()->GetItemText(kGain + 4), "4.00");
 }
