@@ -77,6 +77,12 @@ void CFilterDesignDlg::RegisterHandlers()
     OnClicked(Id(kRight), [this] { OnChannelRight(); });
     OnClicked(Id(kAllBqEnable), [this] { OnAllBqEnable(); });
     OnClicked(Id(kShowEq), [this] { OnShowEq(); });
+    // The LC and Base SPL texts are the page's at every change; the curves take
+    // them on the next refresh.
+    const std::pair<int, std::string*> texts[] = {
+        {kL1, &m_lc.l1}, {kC1, &m_lc.c1}, {kC2, &m_lc.c2}, {kR, &m_lc.r}, {kBaseSpl, &m_strBaseSpl}};
+    for (const auto& [id, member] : texts)
+        OnEditChange(Id(id), [member](const std::string& text) { *member = text; });
 }
 
 bool CFilterDesignDlg::OnInitDialog()
@@ -86,6 +92,7 @@ bool CFilterDesignDlg::OnInitDialog()
         ComboAddString(Id(kGraphSize), item);
     ComboSetCurSel(Id(kGraphSize), m_nGraphSize);
     SetCheck(Id(kGraphOnTop), m_nGraphOnTop != 0);
+    SetItemText(Id(kBaseSpl), m_strBaseSpl);
     InitControls();
     CreateGraphWindow();
     return true;
@@ -135,6 +142,11 @@ void CFilterDesignDlg::InitControls()
     SetCheck(Id(kEnable), enabled);
     SetCheck(Id(kBypass), !enabled);
     SetCheck(Id(kShowEq), m_nShowEq != 0);
+    const std::pair<int, const std::string*> lc[] = {{kL1, &m_lc.l1}, {kC1, &m_lc.c1}, {kC2, &m_lc.c2}, {kR, &m_lc.r}};
+    for (const auto& [id, text] : lc) {
+        LimitText(Id(id), 6);
+        SetItemText(Id(id), *text);
+    }
     RedrawBandEdits();
     LockBq1ForSubrix();
 }

@@ -6,6 +6,7 @@
 
 #include "dsp/coefficient_word.h"
 #include "dsp/curve_value.h"
+#include "dsp/response.h"
 #include "dsp/ui/graph_dlg.h"
 #include "filter/filter_bands.h"
 #include "platform/ui/kpa_page.h"
@@ -78,6 +79,8 @@ public:
     int ShowEq() const { return m_nShowEq; }
     int Ch1() const { return m_nCh1; }
     int Ch2() const { return m_nCh2; }
+    const LcFilterTexts& LcTexts() const { return m_lc; }
+    const std::string& BaseSplText() const { return m_strBaseSpl; }
     const CurveInts& EqPixels() const { return m_eqPixels; }
     // A chip-1 control id as this page numbers it.
     int Id(int chipOneId) const;
@@ -123,4 +126,6 @@ private:
     int m_nCh2 = 1;
     int m_nGraphOnTop = 1;
     int m_nGraphSize = 0;
+    LcFilterTexts m_lc;
+    std::string m_strBaseSpl = "81.0";
 };

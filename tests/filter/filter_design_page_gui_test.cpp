@@ -110,6 +110,31 @@ TEST_F(PageTest, TheTemplatesHoldEveryControlWithItsKindCaptionAndState)
     EXPECT_EQ(DesignWF()->GetItemText(7128), "BQF7 APEQ");
 }
 
+TEST_F(PageTest, TheLcAndBaseSplTextsAreThePagesAcrossWindows)
+{
+    ShowDesign();
+    struct Case {
+        int id;
+        const char* shown;
+        const char* typed;
+    };
+    const Case cases[] = {{kL1, "10", "22"}, {kC1, "470", "1000"}, {kC2, "110", "120"}, {kR, "8", "4"},
+                          {kBaseSpl, "81.0", "85.5"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Design()->GetItemText(c.id), c.shown) << c.id;
+        TypeInto(c.id, c.typed);
+    }
+    // At most six characters in the LC edits.
+    TypeInto(kR, "12345678");
+    EXPECT_EQ(Design()->LcTexts().r, "123456");
+    EXPECT_EQ(Design()->LcTexts().l1, "22");
+    EXPECT_EQ(Design()->BaseSplText(), "85.5");
+    LeaveDesign();
+    ShowDesign();
+    EXPECT_EQ(Design()->GetItemText(kC1), "1000");
+    EXPECT_EQ(Design()->GetItemText(kBaseSpl), "85.5");
+}
+
 TEST_F(PageTest, ApeqBandsOfferElevenTypesOrFourInApeqMode)
 {
     ShowDesign();
