@@ -15,6 +15,7 @@ std::array<CGuardedText, kChipCount> g_PfcText{CGuardedText("0x00"), CGuardedTex
 std::array<CGuardedText, kChipCount> g_PpcText{CGuardedText("0x06"), CGuardedText("0x06")};
 std::array<CGuardedText, kChipCount> g_PwmPhaseText{CGuardedText("90"), CGuardedText("90")};
 std::array<std::atomic<int>, kChipCount> g_ReadbackValid{};
+std::array<std::atomic<int>, kChipCount> g_ChannelOffsetSteps{};
 
 void ResetSharedState()
 {
@@ -34,5 +35,6 @@ void ResetSharedState()
         g_PpcText[chip].Set("0x06");
         g_PwmPhaseText[chip].Set("90");
         g_ReadbackValid[chip] = 0;
+        g_ChannelOffsetSteps[chip] = 0;
     }
 }

@@ -70,5 +70,9 @@ extern std::array<CGuardedText, kChipCount> g_PwmPhaseText;
 // clears it.
 extern std::array<std::atomic<int>, kChipCount> g_ReadbackValid;
 
+// Per chip: the channel offset, in 0.5 dB steps, that the Volume page last
+// applied to that chip's channel volumes.
+extern std::array<std::atomic<int>, kChipCount> g_ChannelOffsetSteps;
+
 // Puts every value above back to its start-up state (the test scaffold's reset).
 void ResetSharedState();

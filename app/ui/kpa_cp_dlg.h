@@ -143,6 +143,11 @@ public:
     void OnBq1Changed(PageId page);
     void OnGraphMarkerDrag(int64_t owner, const KpaMessage& msg);
     void OnGraphMarkerSelect(int64_t owner, int64_t band);
+    void OnChannelOffset(int64_t steps);
+    void OnLinkedVolume(int64_t origin, int64_t value);
+    void OnLinkedPrescaler(int64_t origin, int64_t value);
+    // The status field beside the register and value fields (the Volume pages' level).
+    void SetStatusText(const std::string& text);
     int VolumeLink() const { return m_volumeLink; }
     int PrescalerLink() const { return m_prescalerLink; }
     std::string ModuleFolder() const { return m_moduleFolder; }

@@ -14,6 +14,7 @@
 #include "link/device_manager.h"
 #include "link/saved_port.h"
 #include "link/ui/log_dlg.h"
+#include "pages/ui/volume_dlg.h"
 #include "platform/ui/qt_message_box.h"
 #include "res/main_window_template.h"
 
@@ -47,6 +48,15 @@ int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
         }
         return 0;
     }
+    case WM_KPA_CHANNEL_OFFSET:
+        OnChannelOffset(msg.wParam);
+        return 0;
+    case WM_KPA_LINKED_VOLUME:
+        OnLinkedVolume(msg.wParam, msg.lParam);
+        return 0;
+    case WM_KPA_LINKED_PRESCALER:
+        OnLinkedPrescaler(msg.wParam, msg.lParam);
+        return 0;
     case WM_KPA_VOLUME_LINK:
         OnToggleVolumeLink();
         return 0;
@@ -229,6 +239,43 @@ void CKPA_CPDlg::OnTogglePrescalerLink()
         return;
     m_prescalerLink = !m_prescalerLink;
     ShowChipLink(CKpaPage::ChipLink::Prescaler, m_prescalerLink != 0);
+}
+
+void CKPA_CPDlg::SetStatusText(const std::string& text)
+{
+    SetItemText(kStatus, text);
+}
+
+namespace {
+
+CVolumeDlg* VolumePageWithWindow(CKpaPage* page)
+{
+    auto* volume = dynamic_cast<CVolumeDlg*>(page);
+    return volume && volume->HasWindow() ? volume : nullptr;
+}
+
+}  // namespace
+
+void CKPA_CPDlg::OnChannelOffset(int64_t steps)
+{
+    if (CVolumeDlg* volume = VolumePageWithWindow(Page(PageId::Volume)))
+        volume->SetChannelOffset(static_cast<int>(steps));
+}
+
+void CKPA_CPDlg::OnLinkedVolume(int64_t origin, int64_t value)
+{
+    if (!g_TwoChipMode.load() || !m_volumeLink || (origin != 0 && origin != 1))
+        return;
+    if (CVolumeDlg* target = VolumePageWithWindow(Page(origin == 0 ? PageId::VolumeWF : PageId::Volume)))
+        target->SetLinkedChannelVolume(static_cast<int>(value));
+}
+
+void CKPA_CPDlg::OnLinkedPrescaler(int64_t origin, int64_t value)
+{
+    if (!g_TwoChipMode.load() || !m_prescalerLink || (origin != 0 && origin != 1))
+        return;
+    if (CVolumeDlg* target = VolumePageWithWindow(Page(origin == 0 ? PageId::VolumeWF : PageId::Volume)))
+        target->SetLinkedPrescaler(static_cast<uint8_t>(value & 0xFF));
 }
 
 void CKPA_CPDlg::ShowChipLink(CKpaPage::ChipLink link, bool linked)

@@ -1,8 +1,35 @@
 #include "app/ui/kpa_cp_dlg.h"
 
+#include <optional>
+#include <string>
+
+#include "app/ui/folder_dialog.h"
 #include "app/ui/main_dlg.h"
 #include "filter/ui/filter_design_dlg.h"
 #include "filter/ui/filter_design_wf_dlg.h"
+#include "pages/ui/input_dlg.h"
+#include "pages/ui/input_wf_dlg.h"
+#include "pages/ui/volume_dlg.h"
+#include "pages/ui/volume_wf_dlg.h"
+
+namespace {
+
+// The Volume pages reach the folder picker and the main window's status field.
+template <class Page>
+std::unique_ptr<CKpaPage> MakeVolumePage(CKPA_CPDlg& owner)
+{
+    auto page = std::make_unique<Page>(&owner);
+    page->SetFolderChooser([&owner](const std::string& title, const std::string& start) -> std::optional<std::string> {
+        CFolderDialog dialog(title, start, owner.GetWindow());
+        if (dialog.DoModal() != CFolderDialog::kIdOk)
+            return std::nullopt;
+        return dialog.GetFolderPath();
+    });
+    page->SetStatusSink([&owner](const std::string& text) { owner.SetStatusText(text); });
+    return page;
+}
+
+}  // namespace
 
 // Every page of the main window is listed here, by its place in the page table:
 //     pages[static_cast<int>(PageId::Volume)] = [](CKPA_CPDlg&) { return std::make_unique<CVolumeDlg>(); };
@@ -16,6 +43,14 @@ PageFactories BuiltInPages()
         page->SetBusyPump([&owner] { owner.PumpMessagesWhileBusy(); });
         return page;
     };
+    pages[static_cast<int>(PageId::Input)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<CInputDlg>(&owner);
+    };
+    pages[static_cast<int>(PageId::InputWF)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<CInputWFDlg>(&owner);
+    };
+    pages[static_cast<int>(PageId::Volume)] = MakeVolumePage<CVolumeDlg>;
+    pages[static_cast<int>(PageId::VolumeWF)] = MakeVolumePage<CVolumeWFDlg>;
     pages[static_cast<int>(PageId::FilterDesign)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
         return std::make_unique<CFilterDesignDlg>(&owner);
     };

@@ -2,6 +2,15 @@
 
 bool IsHexEditKey(int key, Qt::KeyboardModifiers modifiers)
 {
+    if (IsEditNavigationKey(key))
+        return true;
+    if (modifiers & Qt::ShiftModifier)
+        return false;
+    return (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_F);
+}
+
+bool IsEditNavigationKey(int key)
+{
     switch (key) {
     case Qt::Key_Backspace:
     case Qt::Key_Tab:
@@ -13,9 +22,6 @@ bool IsHexEditKey(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Delete:
         return true;
     default:
-        break;
-    }
-    if (modifiers & Qt::ShiftModifier)
         return false;
-    return (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_F);
+    }
 }
