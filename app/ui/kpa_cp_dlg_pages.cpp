@@ -9,6 +9,8 @@
 #include "filter/ui/filter_design_wf_dlg.h"
 #include "pages/ui/input_dlg.h"
 #include "pages/ui/input_wf_dlg.h"
+#include "pages/ui/subrix_dlg.h"
+#include "pages/ui/subrix_wf_dlg.h"
 #include "pages/ui/volume_dlg.h"
 #include "pages/ui/volume_wf_dlg.h"
 
@@ -51,6 +53,12 @@ PageFactories BuiltInPages()
     };
     pages[static_cast<int>(PageId::Volume)] = MakeVolumePage<CVolumeDlg>;
     pages[static_cast<int>(PageId::VolumeWF)] = MakeVolumePage<CVolumeWFDlg>;
+    pages[static_cast<int>(PageId::Subrix)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<CSubrixDlg>(&owner);
+    };
+    pages[static_cast<int>(PageId::SubrixWF)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<CSubrixWFDlg>(&owner);
+    };
     pages[static_cast<int>(PageId::FilterDesign)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
         return std::make_unique<CFilterDesignDlg>(&owner);
     };

@@ -86,9 +86,10 @@ void CAmpPage::ShowChipMark()
     ShowItem(m_markId, true);
 }
 
-void CAmpPage::AddSliderRule(int id, std::function<void(int)> write)
+void CAmpPage::AddSliderRule(int id, std::function<void(int)> write, SliderWheel wheel)
 {
     m_sliderWrites[id] = write;
+    m_sliderWheels[id] = wheel;
     OnSliderReleased(id, write);
     OnSliderPressed(id, write);
     OnSliderKeyUp(id, write);
@@ -129,7 +130,7 @@ bool CAmpPage::OnWheel(QObject* slider, int delta)
     for (const auto& [id, write] : m_sliderWrites) {
         if (GetControl(id) != slider)
             continue;
-        if (delta == 0)
+        if (delta == 0 || m_sliderWheels[id] == SliderWheel::Ignored)
             return true;
         SetSliderPos(id, GetSliderPos(id) + (delta > 0 ? -1 : 1));
         write(GetSliderPos(id));

@@ -54,8 +54,10 @@ protected:
     // on the groove) and when its key is let go,
     // before one of the page's cursor keys takes effect (with the position it
     // leaves), and after a wheel notch moved it one position. The writer compares
-    // with the register, so a position already written costs nothing.
-    void AddSliderRule(int id, std::function<void(int position)> write);
+    // with the register, so a position already written costs nothing. With
+    // SliderWheel::Ignored the wheel leaves the thumb where it is.
+    enum class SliderWheel { Steps, Ignored };
+    void AddSliderRule(int id, std::function<void(int position)> write, SliderWheel wheel = SliderWheel::Steps);
     // The keys that write the position before they move a slider (Qt key codes).
     void SetCursorKeys(std::vector<int> keys) { m_cursorKeys = std::move(keys); }
     // Ticks ids[index], or none when index is outside the group.
@@ -74,6 +76,7 @@ private:
     bool OnWheel(QObject* slider, int delta);
 
     std::map<int, std::function<void(int)>> m_sliderWrites;
+    std::map<int, SliderWheel> m_sliderWheels;
     std::vector<int> m_cursorKeys;
     std::unique_ptr<WheelFilter> m_wheelFilter;
     int m_markId;
