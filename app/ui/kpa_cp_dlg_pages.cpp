@@ -5,6 +5,8 @@
 
 #include "app/ui/folder_dialog.h"
 #include "app/ui/main_dlg.h"
+#include "filter/ui/filter_design_dlg.h"
+#include "filter/ui/filter_design_wf_dlg.h"
 #include "pages/ui/input_dlg.h"
 #include "pages/ui/input_wf_dlg.h"
 #include "pages/ui/output_dlg.h"
@@ -72,6 +74,12 @@ PageFactories BuiltInPages()
     };
     pages[static_cast<int>(PageId::SubrixWF)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
         return std::make_unique<CSubrixWFDlg>(&owner);
+    };
+    pages[static_cast<int>(PageId::FilterDesign)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<CFilterDesignDlg>(&owner);
+    };
+    pages[static_cast<int>(PageId::FilterDesignWF)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<CFilterDesignWFDlg>(&owner);
     };
     return pages;
 }
