@@ -14,6 +14,7 @@
 #include "dsp/ui/graph_dlg.h"
 #include "state/shared_state.h"
 #include "app/ui/main_dlg.h"
+#include "filter/filter_preset.h"
 #include "filter/ui/filter_design_dlg.h"
 #include "app/ui/manual_access.h"
 #include "app/register_defaults.h"
@@ -173,6 +174,7 @@ bool CKPA_CPDlg::OnInitDialog()
         if (auto* design = dynamic_cast<CFilterDesignDlg*>(Page(id)))
             design->ResetDefaults();
     }
+    ResetTwoWayPaths();
     InitControls();
     if (auto* mainPage = dynamic_cast<CMainDlg*>(Page(PageId::Main)))
         mainPage->ApplyInterface(1);
