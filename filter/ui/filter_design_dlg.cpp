@@ -141,7 +141,7 @@ void CFilterDesignDlg::InitControls()
     const bool enabled = g_FilterEnabled[Chip()].load() != 0;
     SetCheck(Id(kEnable), enabled);
     SetCheck(Id(kBypass), !enabled);
-    SetCheck(Id(kShowEq), m_nShowEq != 0);
+    ShowCurveBoxes();
     const std::pair<int, const std::string*> lc[] = {{kL1, &m_lc.l1}, {kC1, &m_lc.c1}, {kC2, &m_lc.c2}, {kR, &m_lc.r}};
     for (const auto& [id, text] : lc) {
         LimitText(Id(id), 6);

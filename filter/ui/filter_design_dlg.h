@@ -9,7 +9,11 @@
 #include "dsp/response.h"
 #include "dsp/ui/graph_dlg.h"
 #include "filter/filter_bands.h"
+#include "filter/filter_preset.h"
+#include "filter/filter_settings.h"
 #include "platform/ui/kpa_page.h"
+
+using SplCurve = std::array<double, kGraphFrequencyCount>;
 
 // The Filter Design page of chip 1 (template 135): the 16-band equaliser with its
 // APEQ bands. The page object lives as long as the main window and keeps the band
@@ -65,6 +69,16 @@ public:
     void GetBiquadWords(std::array<BiquadWords, kEqBands>* out);
     CoefficientWord GetCoeff(int band, int c);
 
+    // The page's sections of a settings file. The loader may run on the download
+    // worker: it reads there, hands the snapshot to the GUI thread to apply, and
+    // writes the chip from the calling thread.
+    bool WriteSettingsSection(const std::string& path);
+    void LoadSettingsSection(const std::string& path, int show);
+    // The A/B preset slots and the two-way view.
+    void StoreToPreset(FilterPreset& preset);
+    void WritePresetToChip(const FilterPreset& preset);
+    void LoadFromPreset(const FilterPreset& preset);
+
     // An arrow key the main window passes on (WM_KEYDOWN with its virtual-key code).
     int64_t OnKpaMessage(const KpaMessage& msg) override;
 
@@ -79,6 +93,11 @@ public:
     int ShowEq() const { return m_nShowEq; }
     int Ch1() const { return m_nCh1; }
     int Ch2() const { return m_nCh2; }
+    int ShowSpl() const { return m_nShowSpl; }
+    int ShowLc() const { return m_nShowLc; }
+    int SplLoaded(int s) const { return m_nSplLoaded[s]; }
+    const SplCurve& SplDb(int s) const { return m_splDb[s]; }
+    const SplCurve& SplPhase(int s) const { return m_splPhase[s]; }
     const LcFilterTexts& LcTexts() const { return m_lc; }
     const std::string& BaseSplText() const { return m_strBaseSpl; }
     const CurveInts& EqPixels() const { return m_eqPixels; }
@@ -96,9 +115,34 @@ protected:
     // What the chip-2 page does its own way.
     virtual bool FiltersBaseSplKeys() const { return true; }
     virtual const char* GraphCaption() const { return "Filter Design FR"; }
+    virtual FilterSectionNames SectionNames() const { return {}; }
+    // Chip 1's loader waits 1 ms after each word and reports its progress.
+    virtual bool PacesSettingsLoad() const { return true; }
+
+    bool WriteSections(const std::string& path, const FilterSectionNames& names);
+    void LoadSections(const std::string& path, int show, const FilterSectionNames& names);
 
 private:
+    // What applying a loaded snapshot leaves for the chip.
+    struct SettingsLoadPlan {
+        bool load = false;
+        bool window = false;
+        bool apeq = false;
+        std::array<BiquadWords, kEqBands> words{};
+        std::array<CoefficientWord, kApeqWordCount> apeqWords{};
+    };
+
     void RegisterHandlers();
+    SettingsLoadPlan ApplySettingsSnapshot(const FilterSettingsSnapshot& snap, int show);
+    void FinishSettingsLoad();
+    // Designs every band as the chip runs it (APEQ-mode bands as their difference
+    // words) and places its marker; true when a band runs as APEQ.
+    bool RedesignAllBands(std::array<BiquadWords, kEqBands>& words);
+    void ShowBandTexts(int band, const std::string& fc, const std::string& gain, const std::string& q);
+    void ShowApeqLimit(int k);
+    void ShowRateCombos();
+    void ShowCurveBoxes();
+    void SelectFirstMarker();
     void InitControls();
     void OnShowWindow(bool show);
     void CreateGraphWindow();
@@ -122,6 +166,17 @@ private:
     CurveInts m_eqDb{};
     CurveInts m_eqPixels{};
     int m_nShowEq = 1;
+    int m_nShowSpl = 1;
+    int m_nShowSpl2 = 1;
+    int m_nShowEqSpl = 1;
+    int m_nShowEqSpl2 = 1;
+    int m_nShowLc = 0;
+    int m_nShowEqLc = 0;
+    int m_nShowEqSplLc = 0;
+    int m_nShowEqSpl2Lc = 0;
+    std::array<SplCurve, 2> m_splDb{};
+    std::array<SplCurve, 2> m_splPhase{};
+    std::array<int, 2> m_nSplLoaded{};
     int m_nCh1 = 1;
     int m_nCh2 = 1;
     int m_nGraphOnTop = 1;

@@ -22,6 +22,10 @@ constexpr COLORREF kEditColor = 0xFFFFFF;
 void CFilterDesignDlg::ResetDefaults()
 {
     m_bands.ResetDefaults();
+    for (int s = 0; s < 2; ++s) {
+        m_splDb[s].fill(0.0);
+        m_splPhase[s].fill(0.0);
+    }
 }
 
 void CFilterDesignDlg::OnTypeChange(int band)

@@ -9,8 +9,14 @@ class CFilterDesignWFDlg : public CFilterDesignDlg {
 public:
     explicit CFilterDesignWFDlg(CMessageTarget* mainWindow = nullptr);
 
+    // A one-chip settings file of chip 2: the chip-1 section names.
+    bool WriteSingleChipSection(const std::string& path);
+    void LoadSingleChipSection(const std::string& path, int show);
+
 protected:
     // Any key is accepted in the Base SPL edit of chip 2.
     bool FiltersBaseSplKeys() const override { return false; }
     const char* GraphCaption() const override { return "Filter Design WF"; }
+    FilterSectionNames SectionNames() const override { return {"#2 ", "Subrix #2"}; }
+    bool PacesSettingsLoad() const override { return false; }
 };

@@ -14,30 +14,6 @@ using namespace filter_test;
 
 namespace {
 
-constexpr CoefficientWord kDefaultApeq[5] = {0x10000000, 0x11000000, 0x11000000, 0x20000000, 0x11000000};
-
-// The 30 APEQ words with band k's P0-P3 given and every other band at its defaults.
-std::vector<Bytes> ApeqWords(uint8_t slave, int k, const std::array<CoefficientWord, 4>& p)
-{
-    std::vector<Bytes> out;
-    for (int w = 0; w < kApeqWordCount; ++w) {
-        const int param = w / 6;
-        CoefficientWord word = kDefaultApeq[param];
-        if (w % 6 == k && param < 4)
-            word = p[param];
-        out.push_back(WordOut(slave, ApeqRegisterTable[w], word));
-    }
-    return out;
-}
-
-template <class... Parts>
-std::vector<Bytes> Join(const Parts&... parts)
-{
-    std::vector<Bytes> out;
-    (out.insert(out.end(), parts.begin(), parts.end()), ...);
-    return out;
-}
-
 using ApplyTest = FilterDesignPage;
 
 }  // namespace

@@ -58,6 +58,30 @@ inline void AppendBand(std::vector<Bytes>& out, uint8_t slave, int band, const B
         out.push_back(WordOut(slave, BiquadRegisterTable[5 * band + c], words[c]));
 }
 
+constexpr CoefficientWord kDefaultApeq[5] = {0x10000000, 0x11000000, 0x11000000, 0x20000000, 0x11000000};
+
+// The 30 APEQ words with band k's P0-P3 given and every other band at its defaults.
+inline std::vector<Bytes> ApeqWords(uint8_t slave, int k, const std::array<CoefficientWord, 4>& p)
+{
+    std::vector<Bytes> out;
+    for (int w = 0; w < kApeqWordCount; ++w) {
+        const int param = w / 6;
+        CoefficientWord word = kDefaultApeq[param];
+        if (w % 6 == k && param < 4)
+            word = p[param];
+        out.push_back(WordOut(slave, ApeqRegisterTable[w], word));
+    }
+    return out;
+}
+
+template <class... Parts>
+inline std::vector<Bytes> Join(const Parts&... parts)
+{
+    std::vector<Bytes> out;
+    (out.insert(out.end(), parts.begin(), parts.end()), ...);
+    return out;
+}
+
 class FilterDesignPage : public MainWindowFixture {
 protected:
     static constexpr uint8_t kSlave1 = 0x54;
