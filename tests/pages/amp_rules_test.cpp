@@ -16,6 +16,7 @@
 #include "pages/config_files.h"
 #include "pages/register_section.h"
 #include "platform/private_profile.h"
+#include "tests/pages/config_parser_reader.h"
 
 namespace {
 
@@ -127,28 +128,6 @@ TEST_F(ConfigFiles, FewerFilesAndOddNames)
     EXPECT_EQ(ConfigFilePath(m_dir, "one.cfg"), m_dir + "/one.cfg");
     EXPECT_EQ(ConfigFilePath(m_dir + "/", "one.cfg"), m_dir + "/one.cfg");
     EXPECT_EQ(ConfigFilePath("", "one.cfg"), "/one.cfg");
-}
-
-// Every key of a file as configparser reads it: "section\x1fkey\x1fvalue" lines.
-std::vector<std::string> ReadWithConfigParser(const std::string& path)
-{
-    const std::string script = std::string(getenv("KPA_SOURCE_DIR")) + "/tests/platform/py/read_ini.py";
-    const std::string command = "/usr/bin/python3 '" + script + "' '" + path + "'";
-    std::vector<std::string> lines;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return lines;
-    std::string line;
-    for (int c; (c = fgetc(pipe)) != EOF;) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += static_cast<char>(c);
-        }
-    }
-    EXPECT_EQ(pclose(pipe), 0);
-    return lines;
 }
 
 using RegisterSectionWriter = TempFolder;
