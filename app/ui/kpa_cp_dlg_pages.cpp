@@ -5,6 +5,8 @@
 
 #include "app/ui/folder_dialog.h"
 #include "app/ui/main_dlg.h"
+#include "pages/ui/drc_dlg.h"
+#include "pages/ui/drc_wf_dlg.h"
 #include "pages/ui/input_dlg.h"
 #include "pages/ui/input_wf_dlg.h"
 #include "pages/ui/volume_dlg.h"
@@ -49,5 +51,11 @@ PageFactories BuiltInPages()
     };
     pages[static_cast<int>(PageId::Volume)] = MakeVolumePage<CVolumeDlg>;
     pages[static_cast<int>(PageId::VolumeWF)] = MakeVolumePage<CVolumeWFDlg>;
+    pages[static_cast<int>(PageId::DRC)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<CDRCDlg>(&owner);
+    };
+    pages[static_cast<int>(PageId::DRCWF)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<CDRCWFDlg>(&owner);
+    };
     return pages;
 }
