@@ -4,7 +4,6 @@
 
 #include <stdlib.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,7 +15,7 @@
 #include "pages/config_files.h"
 #include "pages/register_section.h"
 #include "platform/private_profile.h"
-#include "tests/pages/config_parser_reader.h"
+#include "tests/pages/config_parser.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/kpa_messages.h"
 #include "res/drc_template.h"
 #include "state/shared_state.h"
-#include "tests/pages/config_parser_reader.h"
+#include "tests/pages/config_parser.h"
 #include "tests/support/qt_main_window_fixture.h"
 
 using namespace drc_ids;
@@ -26,6 +26,12 @@ using namespace drc_ids;
 namespace {
 
 constexpr uint8_t kSlave[] = {0x54, 0x56};
+
+// One line of ReadWithConfigParser.
+std::string IniLine(const std::string& section, const std::string& key, const std::string& value)
+{
+    return section + '\x1f' + key + '\x1f' + value;
+}
 
 Bytes W(uint8_t slave, uint8_t reg, uint8_t value)
 {

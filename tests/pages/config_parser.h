@@ -1,5 +1,7 @@
 #pragma once
 
+// Reads a settings file back with Python's configparser (interpolation off), the
+// outside reader the pages' sections must satisfy.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,13 +9,10 @@
 
 #include <gtest/gtest.h>
 
-// Every key of an INI file as Python's configparser (interpolation off) reads
-// it, one "section\x1fkey\x1fvalue" line each, in file order.
+// Every key of a file as configparser reads it: "section\x1fkey\x1fvalue" lines.
 inline std::vector<std::string> ReadWithConfigParser(const std::string& path)
 {
-    const char* source = std::getenv("KPA_SOURCE_DIR");
-    EXPECT_NE(source, nullptr);
-    const std::string script = std::string(source ? source : ".") + "/tests/platform/py/read_ini.py";
+    const std::string script = std::string(getenv("KPA_SOURCE_DIR")) + "/tests/platform/py/read_ini.py";
     const std::string command = "/usr/bin/python3 '" + script + "' '" + path + "'";
     std::vector<std::string> lines;
     FILE* pipe = popen(command.c_str(), "r");
@@ -32,8 +31,3 @@ inline std::vector<std::string> ReadWithConfigParser(const std::string& path)
     return lines;
 }
 
-// One expected configparser line.
-inline std::string IniLine(const std::string& section, const std::string& key, const std::string& value)
-{
-    return section + '\x1f' + key + '\x1f' + value;
-}
