@@ -17,6 +17,7 @@
 class CLogDlg;
 class CKPA_CPDlg;
 class CManualAccess;
+class CQMFDlg;
 class QEventLoop;
 
 // The page objects of the main window, in their order of construction.
@@ -142,6 +143,9 @@ public:
     void OnChannelOffset(int64_t steps);
     void OnLinkedVolume(int64_t origin, int64_t value);
     void OnLinkedPrescaler(int64_t origin, int64_t value);
+    // A band-split graph's marker dragged (owner 2 or 3; others wait for their pages).
+    void OnGraphMarkerDrag(const KpaMessage& msg);
+    void OnGraphMarkerSelect(int64_t owner, int64_t marker);
     // The status field beside the register and value fields (the Volume pages' level).
     void SetStatusText(const std::string& text);
     int VolumeLink() const { return m_volumeLink; }
@@ -163,6 +167,8 @@ protected:
 
 private:
     void InitControls();
+    // The band-split page of graph owner 2 or 3 while it has a window, else null.
+    CQMFDlg* SplitPageOfOwner(int64_t owner);
     void OnShowLog();
     void OnTabClickRow(int row, int index);
     void ApplyMainPageVariant(CKpaPage* mainPage);

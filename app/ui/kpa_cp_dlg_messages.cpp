@@ -11,6 +11,7 @@
 #include "link/device_manager.h"
 #include "link/saved_port.h"
 #include "link/ui/log_dlg.h"
+#include "pages/ui/qmf_dlg.h"
 #include "pages/ui/volume_dlg.h"
 #include "platform/ui/qt_message_box.h"
 #include "res/main_window_template.h"
@@ -36,6 +37,8 @@ int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
     case WM_KPA_SHOW_DRC_EDITOR:
     case WM_KPA_SHOW_DRC_EDITOR_WF: {
         CKpaPage* split = Page(msg.message == WM_KPA_SHOW_DRC_EDITOR ? PageId::QMF : PageId::QMFWF);
+        if (auto* qmf = dynamic_cast<CQMFDlg*>(split); qmf && qmf->HasWindow())
+            qmf->SetMode(static_cast<int>(msg.wParam));
         if (msg.lParam == 0)
             return 0;
         if (split && split->HasWindow() && msg.wParam > 1)
@@ -46,6 +49,12 @@ int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
         }
         return 0;
     }
+    case WM_KPA_GRAPH_MARKER_DRAG:
+        OnGraphMarkerDrag(msg);
+        return 0;
+    case WM_KPA_GRAPH_MARKER_SELECT:
+        OnGraphMarkerSelect(msg.wParam, msg.lParam);
+        return 0;
     case WM_KPA_CHANNEL_OFFSET:
         OnChannelOffset(msg.wParam);
         return 0;
@@ -82,6 +91,34 @@ int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
         // reach pages that plug in later; an unknown message does nothing.
         return 0;
     }
+}
+
+CQMFDlg* CKPA_CPDlg::SplitPageOfOwner(int64_t owner)
+{
+    // Owners 2 and 3 are the band-split pages' graphs; 0 and 1 the filter design pages'.
+    if (owner != 2 && owner != 3)
+        return nullptr;
+    auto* page = dynamic_cast<CQMFDlg*>(Page(owner == 2 ? PageId::QMF : PageId::QMFWF));
+    return page && page->HasWindow() ? page : nullptr;
+}
+
+void CKPA_CPDlg::OnGraphMarkerDrag(const KpaMessage& msg)
+{
+    CQMFDlg* page = SplitPageOfOwner(msg.wParam);
+    const auto* point = std::get_if<KpaPoint>(&msg.payload);
+    if (page && point && TabGetCurSel(kTabRow0) == 3)
+        page->OnMarkerDrag(point->x);
+}
+
+void CKPA_CPDlg::OnGraphMarkerSelect(int64_t owner, int64_t marker)
+{
+    CQMFDlg* page = SplitPageOfOwner(owner);
+    if (!page)
+        return;
+    if (marker == 0)
+        page->OnSetFocusFrequency();
+    else if (marker == 1)
+        page->OnSetFocusSubFrequency();
 }
 
 void CKPA_CPDlg::RegisterLog(const std::string& line)

@@ -8,6 +8,8 @@
 #include "pages/ui/drc_dlg.h"
 #include "pages/ui/drc_wf_dlg.h"
 #include "pages/ui/input_dlg.h"
+#include "pages/ui/qmf_dlg.h"
+#include "pages/ui/qmf_wf_dlg.h"
 #include "pages/ui/input_wf_dlg.h"
 #include "pages/ui/volume_dlg.h"
 #include "pages/ui/volume_wf_dlg.h"
@@ -26,6 +28,19 @@ std::unique_ptr<CKpaPage> MakeVolumePage(CKPA_CPDlg& owner)
         return dialog.GetFolderPath();
     });
     page->SetStatusSink([&owner](const std::string& text) { owner.SetStatusText(text); });
+    return page;
+}
+
+// The band-split pages place their graph window at the main window.
+template <class Page>
+std::unique_ptr<CKpaPage> MakeSplitPage(CKPA_CPDlg& owner)
+{
+    auto page = std::make_unique<Page>(&owner);
+    page->SetMainFrame({[&owner] {
+                            const WindowRect r = owner.GetWindowRect();
+                            return KpaRect{r.x, r.y, r.Right(), r.Bottom()};
+                        },
+                        [&owner] { return owner.GetWindow(); }});
     return page;
 }
 
@@ -57,5 +72,7 @@ PageFactories BuiltInPages()
     pages[static_cast<int>(PageId::DRCWF)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
         return std::make_unique<CDRCWFDlg>(&owner);
     };
+    pages[static_cast<int>(PageId::QMF)] = MakeSplitPage<CQMFDlg>;
+    pages[static_cast<int>(PageId::QMFWF)] = MakeSplitPage<CQMFWFDlg>;
     return pages;
 }
