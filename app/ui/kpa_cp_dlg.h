@@ -140,12 +140,14 @@ public:
     void OnReadbackEnd();
     void OnResetChip(int64_t chip);
     void OnEqEnable(int64_t argument);
+    void OnWriteBiquad(PageId page, int64_t apeq, int64_t band);
+    void OnBq1Changed(PageId page);
+    // Owners 0 and 1 are the filter design pages' graphs, 2 and 3 the band-split pages'.
+    void OnGraphMarkerDrag(int64_t owner, const KpaMessage& msg);
+    void OnGraphMarkerSelect(int64_t owner, int64_t band);
     void OnChannelOffset(int64_t steps);
     void OnLinkedVolume(int64_t origin, int64_t value);
     void OnLinkedPrescaler(int64_t origin, int64_t value);
-    // A band-split graph's marker dragged (owner 2 or 3; others wait for their pages).
-    void OnGraphMarkerDrag(const KpaMessage& msg);
-    void OnGraphMarkerSelect(int64_t owner, int64_t marker);
     // The status field beside the register and value fields (the Volume pages' level).
     void SetStatusText(const std::string& text);
     int VolumeLink() const { return m_volumeLink; }
@@ -173,6 +175,8 @@ private:
     void OnTabClickRow(int row, int index);
     void ApplyMainPageVariant(CKpaPage* mainPage);
     void ShowChipLink(CKpaPage::ChipLink link, bool linked);
+    // virtualKey: an arrow key's Windows code (platform/ui/arrow_keys.h).
+    void ForwardArrowKey(int virtualKey);
     void WakePump();
     void WaitForWorker();
 

@@ -61,7 +61,7 @@ bool IsPrintable(const std::string& text)
 CDRCDlg::CDRCDlg(CMessageTarget* mainWindow) : CDRCDlg(kDrcTemplate, mainWindow, 0) {}
 
 CDRCDlg::CDRCDlg(const DialogTemplate& tpl, CMessageTarget* mainWindow, int chip)
-    : CAmpPage(tpl, mainWindow, chip)
+    : CAmpPage(tpl, mainWindow, chip, kChipMark + (chip == 1 ? kChipTwoIdOffset : 0))
 {
     SetCursorKeys({Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down});
     for (int k = 0; k < 4; ++k) {
@@ -118,7 +118,7 @@ std::span<const int> CDRCDlg::TwoChipControls() const
 
 void CDRCDlg::MarkChipOnLoad()
 {
-    ShowChipMark(kChipMark, true);
+    ShowChipMark();
 }
 
 bool CDRCDlg::InitPage()

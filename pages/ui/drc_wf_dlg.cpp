@@ -25,7 +25,7 @@ void CDRCWFDlg::PrepareThreeBandTimes()
 bool CDRCWFDlg::InitPage()
 {
     CDRCDlg::InitPage();
-    ShowChipMark(ChipId(drc_ids::kChipMark), true);
+    ShowChipMark();
     return true;
 }
 

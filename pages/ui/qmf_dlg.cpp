@@ -20,6 +20,8 @@ namespace {
 constexpr double kSampleRate = 96000.0;
 constexpr uint8_t kFirstWordReg = 0x32;
 constexpr int kWordCount = 30;
+// The band-split pages carry no chip mark.
+constexpr int kNoChipMark = -1;
 
 bool IsPrintable(const std::string& text)
 {
@@ -31,7 +33,7 @@ bool IsPrintable(const std::string& text)
 CQMFDlg::CQMFDlg(CMessageTarget* mainWindow) : CQMFDlg(kQmfTemplate, mainWindow, 0) {}
 
 CQMFDlg::CQMFDlg(const DialogTemplate& tpl, CMessageTarget* mainWindow, int chip)
-    : CAmpPage(tpl, mainWindow, chip),
+    : CAmpPage(tpl, mainWindow, chip, kNoChipMark),
       m_pDesignedWords(std::make_unique<SplitFilterSet>()),
       m_pReadbackWords(std::make_unique<SplitFilterSet>())
 {

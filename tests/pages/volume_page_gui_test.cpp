@@ -265,6 +265,40 @@ TEST_F(PagesInMainWindow, QuickButtonsListTheChosenFolderAndDownloadWithTheChip)
     EXPECT_EQ(g_DownloadMode.load(), 1);
 }
 
+TEST_F(PagesInMainWindow, BrowsingResetsTheButtonsAndListsUpToFive)
+{
+    const std::string seven = State().Path("seven");
+    const std::string two = State().Path("two");
+    std::filesystem::create_directory(seven);
+    std::filesystem::create_directory(two);
+    for (const char* name : {"g.cfg", "B.cfg", "a.CFG", "e.cfg", "D.cfg", "c.cfg", "f.cfg"})
+        std::ofstream(seven + "/" + name) << "x";
+    for (const char* name : {"y.cfg", "x.cfg"})
+        std::ofstream(two + "/" + name) << "x";
+    Start(false, 2);
+    std::vector<std::string> answers = {seven, two, State().Path("missing")};
+    size_t next = 0;
+    Volume()->SetFolderChooser(
+        [&](const std::string&, const std::string&) -> std::optional<std::string> { return answers[next++]; });
+    const auto captions = [&] {
+        std::vector<std::string> shown;
+        for (int n = 0; n < kConfigCount; ++n)
+            shown.push_back(Volume()->GetItemText(kConfig0 + n) + (Volume()->IsItemEnabled(kConfig0 + n) ? "+" : "-"));
+        return shown;
+    };
+    Click(Volume(), kBrowse);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"a.CFG+", "B.cfg+", "c.cfg+", "D.cfg+", "e.cfg+"}));
+    Click(Volume(), kBrowse);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"x.cfg+", "y.cfg+", "config-", "config-", "config-"}));
+    Click(Volume(), kBrowse);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"config-", "config-", "config-", "config-", "config-"}));
+    EXPECT_EQ(GetProfileString("Volume", "Browse config file"), State().Path("missing"));
+    // Cancelled, nothing changes.
+    Volume()->SetFolderChooser([](const std::string&, const std::string&) { return std::optional<std::string>(); });
+    Click(Volume(), kBrowse);
+    EXPECT_EQ(GetProfileString("Volume", "Browse config file"), State().Path("missing"));
+}
+
 TEST_F(PagesInMainWindow, SectionsAfterStartUpWithTheDefaults)
 {
     Start(true, 2);
@@ -366,6 +400,56 @@ TEST_F(PagesInMainWindow, InputCodesAboveTheSliderShowWithoutAWrite)
     EXPECT_FALSE(page->GetCheck(input_ids::kGeneralSerial));
     EXPECT_EQ(page->GetInputFormat(), 2);
     EXPECT_EQ(PacketsSoFar(), std::vector<Bytes>{});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PagesInMainWindow, TwoChipModeOnPutsTheChipMarkUp)
+{
+    Start(false, 1);
+    EXPECT_FALSE(Input(0)->IsItemShown(input_ids::kChipMark));
+    g_TwoChipMode = 1;
+    Window().OnMainCommand(KPA_CMD_TWO_CHIP_LAYOUT, 0);
+    EXPECT_TRUE(Input(0)->IsItemShown(input_ids::kChipMark));
+    EXPECT_EQ(Input(0)->GetItemText(input_ids::kChipMark), "#1");
+    ASSERT_TRUE(Input(1)->HasWindow());
+    EXPECT_EQ(Input(1)->GetItemText(input_ids::kChipMark + 4000), "#2");
+}
+
+TEST_F(PagesInMainWindow, PowerInputsTakeNumbersAndEnterRecomputes)
+{
+    Start(false, 2);
+    g_RegisterImage1[0x3C] = 0x40;
+    Volume()->RefreshFromRegisters();
+    ASSERT_EQ(Volume()->GetItemText(kCurrent), "1.449");
+    QWidget* pvdd = Volume()->GetControl(kPvdd);
+    Volume()->SetFocusItem(kPvdd);
+    QTest::keyClick(pvdd, Qt::Key_End);
+    QTest::keyClick(pvdd, Qt::Key_Backspace);
+    QTest::keyClick(pvdd, Qt::Key_Backspace);
+    QTest::keyClicks(pvdd, "1x0");
+    EXPECT_EQ(Volume()->GetItemText(kPvdd), "10");
+    // Typed, not yet applied: Enter recomputes, and the page stays.
+    EXPECT_EQ(Volume()->GetItemText(kCurrent), "1.449");
+    QTest::keyClick(pvdd, Qt::Key_Return);
+    // I = 0.5 * 10 / 6.9.
+    EXPECT_EQ(Volume()->GetItemText(kCurrent), "0.725");
+    EXPECT_TRUE(Volume()->IsWindowVisible());
+}
+
+TEST_F(PagesInMainWindow, BypassRadiosShowEachChipsEqState)
+{
+    const uint8_t enabled[] = {0x3F, 0x15, 7, 7, 0xFF, 0x55, 0x0F, 0x05};
+    for (int i = 0; i < 8; ++i)
+        g_RegisterImage2[0x0E + i] = enabled[i];
+    g_RegisterImage1[0x10] = 0;
+    Start(true, 2);
+    EXPECT_TRUE(VolumeWF()->GetCheck(kBypass1));
+    EXPECT_FALSE(VolumeWF()->GetCheck(kEnable1));
+    EXPECT_TRUE(VolumeWF()->GetCheck(kEnable2));
+    EXPECT_FALSE(VolumeWF()->GetCheck(kBypass2));
 }
 
 }  // namespace
