@@ -172,6 +172,13 @@ TEST_F(QmfPage, ShownOverTheDrcTabWithItsGraphAtTheMainWindow)
     EXPECT_EQ(page->m_Graph.GetWindowRect().y, frame.y + 82);
     EXPECT_TRUE(page->IsItemEnabled(kOrder));
     EXPECT_FALSE(page->IsItemEnabled(kSubFrequency));
+    // The graph follows the main window.
+    Window().GetWindow()->move(frame.x + 30, frame.y + 40);
+    QCoreApplication::processEvents();
+    const WindowRect moved = Window().GetWindowRect();
+    ASSERT_NE(moved.x, frame.x);
+    EXPECT_EQ(page->m_Graph.GetWindowRect().x, moved.x + 20);
+    EXPECT_EQ(page->m_Graph.GetWindowRect().y, moved.y + 82);
     // The DRC tab again: the DRC page comes back, the band split goes.
     ShowTab(0, 3);
     EXPECT_FALSE(page->IsWindowVisible());
