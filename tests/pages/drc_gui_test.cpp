@@ -2,8 +2,10 @@
 // simulated bridge on a pty.
 #include "pages/ui/drc_dlg.h"
 
+#include <atomic>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -184,6 +186,27 @@ TEST_F(DrcPage, LoadingWithAPathResendsOnlyTheSplitRegisters)
             expected.push_back(W(kSlave[c.chip], reg, value));
         Bridge().ExpectPackets([&] { Drc(c.chip)->LoadSettingsSection(file); }, expected);
     }
+}
+
+TEST_F(DrcPage, TheDownloadWorkerLoadsThroughTheGuiThread)
+{
+    ShowDrc(false);
+    SetBands(0);
+    g_RegisterImage1[0x22] = 0x9E;
+    const std::string file = WriteFile("status.txt", "[DRC]\r\nMode=2 % 2 Band\r\n");
+    std::atomic<bool> done{false};
+    Bridge().ExpectPackets(
+        [&] {
+            std::thread worker([&] {
+                Drc(0)->LoadSettingsSection(file);
+                done = true;
+            });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }));
+            worker.join();
+        },
+        {W(0x54, 0x29, 0x11), W(0x54, 0x2C, 0x00)});
+    EXPECT_EQ(Drc(0)->m_nBandMode, 2);
+    EXPECT_TRUE(Drc(0)->GetCheck(kBandOff + 2));
 }
 
 TEST_F(DrcPage, ALoadWithoutAPrintableModeChangesNothing)

@@ -3,11 +3,13 @@
 // against the independent reference of tests/pages/reference.
 #include "pages/ui/qmf_dlg.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -292,6 +294,23 @@ TEST_F(QmfPage, LoaderTableNeverSendsAWordOutOfRange)
     page->LoadSettingsSection(WriteFile("high.txt", "[DRC]\r\nMode=2 % 2 Band\r\nFrequency=70000\r\n"));
     EXPECT_EQ(page->GetSliderPos(kFrequencySlider), 0);
     EXPECT_EQ(Plot(0).markers[0].x, 609);
+}
+
+TEST_F(QmfPage, TheDownloadWorkerLoadsThroughTheGuiThread)
+{
+    const std::string path = WriteFile("load.txt", "[DRC]\r\nMode=2 % 2 Band\r\nFrequency=1000\r\n");
+    std::atomic<bool> done{false};
+    Bridge().ExpectPackets(
+        [&] {
+            std::thread worker([&] {
+                Qmf(0)->LoadSettingsSection(path);
+                done = true;
+            });
+            EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }));
+            worker.join();
+        },
+        ApplyFrame(0x54, m_reference.at("two_band_1000")));
+    EXPECT_EQ(Qmf(0)->GetItemText(kFrequency), "1000");
 }
 
 TEST_F(QmfPage, ALoadWithoutAPrintableModeKeepsTheWords)
