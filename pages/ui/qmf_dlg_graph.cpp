@@ -78,7 +78,7 @@ void CQMFDlg::ComputeCurves(const SplitFilterSet& words, Curves& curves)
         ComputeCombinedSplitValues(words, values[0], values[2]);
         StoreResponse(values[2], curves.filters[2]);
         EstimateDrc3BandValues(words, input, thresholds, estimate);
-    } else {
+    } else if (m_nBandMode == 2) {
         EstimateDrc2BandValues(words, input, thresholds, estimate);
     }
     StoreResponse(values[0], curves.filters[0]);

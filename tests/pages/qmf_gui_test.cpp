@@ -253,6 +253,14 @@ TEST_F(QmfPage, SlidersSelectTheirMarkerAndFollowTheThumb)
     EXPECT_EQ(page->m_nSelectedEdit, kFrequency);
     EXPECT_EQ(page->GetItemText(kFrequency), std::to_string(20000 - page->GetSliderPos(kFrequencySlider)));
     EXPECT_EQ(Control(PageId::QMF, kSubFrequency)->styleSheet().indexOf("background"), -1);
+    // A middle-button press puts the thumb where it is pressed, on the Sub FC marker.
+    QWidget* sub = Control(PageId::QMF, kSubFrequencySlider);
+    const int before = page->GetSliderPos(kSubFrequencySlider);
+    QTest::mousePress(sub, Qt::MiddleButton, Qt::NoModifier, QPoint(sub->width() / 2, sub->height() / 2));
+    QTest::mouseRelease(sub, Qt::MiddleButton, Qt::NoModifier, QPoint(sub->width() / 2, sub->height() / 2));
+    EXPECT_EQ(page->m_nSelectedEdit, kSubFrequency);
+    EXPECT_NE(page->GetSliderPos(kSubFrequencySlider), before);
+    EXPECT_EQ(page->GetItemText(kSubFrequency), std::to_string(20000 - page->GetSliderPos(kSubFrequencySlider)));
 }
 
 TEST_F(QmfPage, LoaderTableNeverSendsAWordOutOfRange)
