@@ -330,6 +330,39 @@ TEST_F(DrcPage, PeriodAndMappingSliders)
     EXPECT_EQ(Drc(0)->GetItemText(kRsHighLabel), "0.1 ms");
 }
 
+TEST_F(DrcPage, HiddenGroupsStillWriteTheirRegisters)
+{
+    ShowDrc(false);
+    CDRCDlg* page = Drc(0);
+    // Curve i: slider 1256 + 4i, its label, then its "off" and "on" radios.
+    const int curve0 = kCurveSlider;
+    const int curve2 = kCurveSlider + 2 * kCurveStride;
+    const int curve3 = kCurveSlider + 3 * kCurveStride;
+    EXPECT_FALSE(page->IsItemShown(curve0));
+    EXPECT_FALSE(page->IsItemShown(k3dEnable));
+    // No code shows these groups; a variant that did would find them mapped.
+    for (int id : {kPostSame, kPostAfter, curve0, curve0 + 3, curve2, curve3 + 2, curve3 + 3, k3dEnable, k3dStrength})
+        page->ShowItem(id, true);
+    Bridge().ExpectPackets([&] { Click(PageId::DRC, kPostAfter); }, {W(0x54, 0x29, 0x08)});
+    Bridge().ExpectPackets([&] { Click(PageId::DRC, kPostSame); }, {W(0x54, 0x29, 0x00)});
+    // Levels of curves 0 and 2: bits 2-0 of 0x48 and of 0x49.
+    Bridge().ExpectPackets([&] { Key(0, curve0, Qt::Key_End); }, {W(0x54, 0x48, 0x07)});
+    EXPECT_EQ(page->GetItemText(curve0 + 1), "12 dB");
+    Bridge().ExpectPackets([&] { Key(0, curve2, Qt::Key_End); }, {W(0x54, 0x49, 0x07)});
+    // Switches: bit 3 of 0x48 for curve 0, bit 7 of 0x49 for curve 3.
+    Bridge().ExpectPackets([&] { Click(PageId::DRC, curve0 + 3); }, {W(0x54, 0x48, 0x0F)});
+    Bridge().ExpectPackets([&] { Click(PageId::DRC, curve3 + 3); }, {W(0x54, 0x49, 0x87)});
+    Bridge().ExpectPackets([&] { Click(PageId::DRC, curve3 + 2); }, {W(0x54, 0x49, 0x07)});
+    // 3D: on, then the strength 8 - position at the slider's end.
+    Bridge().ExpectPackets([&] { Click(PageId::DRC, k3dEnable); }, {W(0x54, 0x62, 0x01)});
+    EXPECT_EQ(page->GetItemText(k3dEnable), "ON");
+    EXPECT_TRUE(page->IsItemEnabled(k3dStrength));
+    const std::vector<Bytes> strength = Bridge().Expect([&] { Key(0, k3dStrength, Qt::Key_End); }).packets;
+    ASSERT_FALSE(strength.empty());
+    EXPECT_EQ(strength.back(), W(0x54, 0x63, static_cast<uint8_t>(8 - page->GetSliderPos(k3dStrength))));
+    EXPECT_EQ(page->GetItemText(k3dStrengthLabel), "Strength : " + std::to_string(8 - page->GetSliderPos(k3dStrength)));
+}
+
 TEST_F(DrcPage, QmfButtonAsksForTheBandSplitPage)
 {
     SetBands(0);

@@ -4,6 +4,7 @@
 #include "pages/ui/qmf_dlg.h"
 
 #include <atomic>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -235,6 +236,25 @@ TEST_F(QmfPage, EnterAndFocusLossApplyTheTypedFrequency)
     for (const BiquadWords& section : (*page->m_pDesignedWords)[0])
         EXPECT_TRUE(IsStableBiquad(section));
     EXPECT_NE((*page->m_pDesignedWords)[0][1], kUnityBiquadWords) << "still third-order at the lowest frequency";
+}
+
+TEST_F(QmfPage, TheHiddenOrderListRedesignsAsFirstOrder)
+{
+    OpenSplit(0, 2);
+    CQMFDlg* page = Qmf(0);
+    Type(0, kFrequency, "1000");
+    page->ShowItem(kOrder, true);
+    Press(PageId::QMF, kOrder, Qt::Key_Up);
+    ASSERT_EQ(page->ComboGetCurSel(kOrder), 0);
+    // Order 1: the first-order sections alone, the second sections pass through.
+    const Words& third = m_reference.at("two_band_1000");
+    Words expected = PassThrough();
+    for (int filter : {0, 1})
+        std::copy(third.begin() + 10 * filter, third.begin() + 10 * filter + 5, expected.begin() + 10 * filter);
+    EXPECT_EQ(WordsOf(*page->m_pDesignedWords), expected);
+    const std::string path = State().Path("order.txt");
+    ASSERT_TRUE(page->WriteSettingsSection(path));
+    EXPECT_EQ(ReadWithConfigParser(path).back(), "DRC\x1fOrder\x1f" "0");
 }
 
 TEST_F(QmfPage, SlidersSelectTheirMarkerAndFollowTheThumb)
