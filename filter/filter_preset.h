@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dsp/band_split_settings.h"
 #include "dsp/coefficient_word.h"
 #include "filter/filter_registers.h"
 
@@ -22,16 +23,6 @@ struct BiquadSpecText {
     std::string Fc;
     std::string gain;
     std::string Q;
-};
-
-// The band-split page's settings.
-struct BandSplitSettings {
-    uint8_t mode = 0;
-    int32_t Frequency = 0;
-    int32_t SubFrequency = 0;
-    uint8_t Order = 0;
-    // The page's designed filter table when the snapshot was taken; nothing reads it.
-    const CoefficientWord* words = nullptr;
 };
 
 struct PresetApeqBand {

@@ -13,7 +13,7 @@ TEST(FilterPresetTest, EveryFieldStartsAtZero)
     const FilterPreset preset;
     EXPECT_EQ(preset.polarity, 0);
     EXPECT_EQ(preset.split.mode, 0);
-    EXPECT_EQ(preset.split.Frequency, 0);
+    EXPECT_EQ(preset.split.frequency, 0);
     EXPECT_EQ(preset.split.words, nullptr);
     for (const auto& kind : preset.crossover) {
         for (const auto& section : kind) {
