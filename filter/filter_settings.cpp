@@ -89,24 +89,29 @@ bool WriteFilterSettings(const std::string& path, const FilterSectionNames& name
     return out.Ok();
 }
 
+bool ReadSettingsBand(const ProfileReader& read, const std::string& section, SettingsBand& band)
+{
+    const std::string type = read(section, "FilterType", "");
+    if (type.empty() || type[0] < 32 || type[0] > 126)
+        return false;
+    band.loaded = true;
+    band.type = static_cast<uint8_t>(ParseDecimalInt(type));
+    band.fcText = read(section, "Fc", "");
+    band.gainText = read(section, "dBGain", "");
+    band.qText = read(section, "Qfactor", "");
+    band.fc = ParseDecimalInt(band.fcText);
+    band.gain = ParseDouble(band.gainText);
+    band.q = ParseDouble(band.qText);
+    return true;
+}
+
 FilterSettingsSnapshot ReadFilterSettings(const ProfileReader& read, const FilterSectionNames& names)
 {
     FilterSettingsSnapshot snap;
     for (int b = 0; b < kEqBands; ++b) {
-        const std::string section = names.Section(StrPrintf("Biquad%d", b + 1));
-        const std::string type = read(section, "FilterType", "");
-        if (type.empty() || type[0] < 32 || type[0] > 126)
+        if (!ReadSettingsBand(read, names.Section(StrPrintf("Biquad%d", b + 1)), snap.bands[b]))
             continue;
-        SettingsBand& band = snap.bands[b];
-        band.loaded = true;
         snap.anyBand = true;
-        band.type = static_cast<uint8_t>(ParseDecimalInt(type));
-        band.fcText = read(section, "Fc", "");
-        band.gainText = read(section, "dBGain", "");
-        band.qText = read(section, "Qfactor", "");
-        band.fc = ParseDecimalInt(band.fcText);
-        band.gain = ParseDouble(band.gainText);
-        band.q = ParseDouble(band.qText);
         const int k = b - kFirstApeqBand;
         if (k < 0 || k >= kApeqBands)
             continue;

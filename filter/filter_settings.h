@@ -75,6 +75,10 @@ struct FilterSettingsSnapshot {
     std::string subrixQ;
 };
 
+// A band's four keys into band when its "FilterType" starts with a printable
+// character; false, and band untouched, otherwise.
+bool ReadSettingsBand(const ProfileReader& read, const std::string& section, SettingsBand& band);
+
 // Reads the sections as the page's loader takes them. A band whose "FilterType"
 // does not start with a printable character is not loaded.
 FilterSettingsSnapshot ReadFilterSettings(const ProfileReader& read, const FilterSectionNames& names);

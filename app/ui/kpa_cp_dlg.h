@@ -142,6 +142,9 @@ public:
     void OnEqEnable(int64_t argument);
     void OnWriteBiquad(PageId page, int64_t apeq, int64_t band);
     void OnBq1Changed(PageId page);
+    // The spec script of one chip (0 or 1): the path, then the page's block, then
+    // its DRC blocks.
+    void OnSaveSpec(int chip);
     // Owners 0 and 1 are the filter design pages' graphs, 2 and 3 the band-split pages'.
     void OnGraphMarkerDrag(int64_t owner, const KpaMessage& msg);
     void OnGraphMarkerSelect(int64_t owner, int64_t band);

@@ -16,6 +16,7 @@
 #include "link/ui/log_dlg.h"
 #include "pages/ui/qmf_dlg.h"
 #include "pages/ui/volume_dlg.h"
+#include "platform/ui/qt_file_dialog.h"
 #include "platform/ui/qt_message_box.h"
 #include "res/main_window_template.h"
 
@@ -181,6 +182,12 @@ void CKPA_CPDlg::OnMainCommand(int64_t command, int64_t argument)
     case KPA_CMD_BQ1_CHANGED_WF:
         OnBq1Changed(PageId::FilterDesignWF);
         return;
+    case KPA_CMD_SAVE_SPEC:
+        OnSaveSpec(0);
+        return;
+    case KPA_CMD_SAVE_SPEC_WF:
+        OnSaveSpec(1);
+        return;
     default:
         break;
     }
@@ -190,6 +197,23 @@ void CKPA_CPDlg::OnMainCommand(int64_t command, int64_t argument)
         TabSetCurSel(TabRowControl(t.row), t.index);
         OnSelChangeTab(t.row, t.index);
         return;
+    }
+}
+
+void CKPA_CPDlg::OnSaveSpec(int chip)
+{
+    FileDialogRequest request;
+    request.save = true;
+    request.defaultExt = "txt";
+    request.filter = "txt File(*.txt)|*.txt|All File(*.*)|*.*|";
+    const std::optional<std::string> path = GetFileDialog().GetPath(GetWindow(), request);
+    if (!path)
+        return;
+    auto* design = dynamic_cast<CFilterDesignDlg*>(Page(chip ? PageId::FilterDesignWF : PageId::FilterDesign));
+    // The DRC blocks follow the equaliser's block in the file it wrote.
+    if (design && design->ExportSpecText(*path)) {
+        if (auto* split = dynamic_cast<CQMFDlg*>(Page(chip ? PageId::QMFWF : PageId::QMF)))
+            split->AppendDrcSpec(*path);
     }
 }
 

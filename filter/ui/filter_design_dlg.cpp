@@ -77,6 +77,8 @@ void CFilterDesignDlg::RegisterHandlers()
     OnClicked(Id(kRight), [this] { OnChannelRight(); });
     OnClicked(Id(kAllBqEnable), [this] { OnAllBqEnable(); });
     OnClicked(Id(kShowEq), [this] { OnShowEq(); });
+    OnClicked(Id(kSaveSpec), [this] { OnSaveSpec(); });
+    OnClicked(Id(kLoadSpec), [this] { OnLoadSpec(); });
     // The LC and Base SPL texts are the page's at every change; the curves take
     // them on the next refresh.
     const std::pair<int, std::string*> texts[] = {

@@ -11,6 +11,7 @@
 #include "filter/filter_bands.h"
 #include "filter/filter_preset.h"
 #include "filter/filter_settings.h"
+#include "filter/filter_spec.h"
 #include "platform/ui/kpa_page.h"
 
 using SplCurve = std::array<double, kGraphFrequencyCount>;
@@ -74,6 +75,14 @@ public:
     // writes the chip from the calling thread.
     bool WriteSettingsSection(const std::string& path);
     void LoadSettingsSection(const std::string& path, int show);
+    // The spec file ("Save Spec" / "Load Spec") and the page's block of the spec
+    // script for the path the user chose.
+    void OnSaveSpec();
+    void OnLoadSpec();
+    bool ExportSpecText(const std::string& path);
+    // A band's value text by key index (GetSpecKeyName); empty for other indexes.
+    std::string FormatSpecValue(int i, int band) const;
+
     // The A/B preset slots and the two-way view.
     void StoreToPreset(FilterPreset& preset);
     void WritePresetToChip(const FilterPreset& preset);
@@ -116,6 +125,13 @@ protected:
     virtual bool FiltersBaseSplKeys() const { return true; }
     virtual const char* GraphCaption() const { return "Filter Design FR"; }
     virtual FilterSectionNames SectionNames() const { return {}; }
+    virtual const char* SpecFileName() const { return "FilterSpec_FR.ini"; }
+    virtual const char* SpecScriptHeader() const { return kSpecScriptHeader; }
+    // Chip 2's block follows chip 1's in the same script.
+    virtual bool AppendsSpecScript() const { return false; }
+    // What "Save Spec" writes: chip 1 from its members.
+    virtual SpecFileValues SpecValuesToSave() const;
+    virtual void AfterSpecApeqEnable(int) {}
     // Chip 1's loader waits 1 ms after each word and reports its progress.
     virtual bool PacesSettingsLoad() const { return true; }
 

@@ -19,4 +19,10 @@ protected:
     const char* GraphCaption() const override { return "Filter Design WF"; }
     FilterSectionNames SectionNames() const override { return {"#2 ", "Subrix #2"}; }
     bool PacesSettingsLoad() const override { return false; }
+    const char* SpecFileName() const override { return "FilterSpec_WF.ini"; }
+    const char* SpecScriptHeader() const override { return kSpecScriptHeaderWF; }
+    bool AppendsSpecScript() const override { return true; }
+    // Chip 2 saves what its controls show, in its own key order.
+    SpecFileValues SpecValuesToSave() const override;
+    void AfterSpecApeqEnable(int k) override { SetupApeqTypeList(k); }
 };
