@@ -77,6 +77,22 @@ void CFilterDesignDlg::RegisterHandlers()
     OnClicked(Id(kRight), [this] { OnChannelRight(); });
     OnClicked(Id(kAllBqEnable), [this] { OnAllBqEnable(); });
     OnClicked(Id(kShowEq), [this] { OnShowEq(); });
+    OnClicked(Id(kShowSpl), [this] { OnShowSpl(); });
+    OnClicked(Id(kShowSpl2), [this] { OnShowSpl2(); });
+    OnClicked(Id(kShowLc), [this] { OnShowLc(); });
+    OnClicked(Id(kShowEqSpl), [this] { OnShowCurve(kShowEqSpl, m_nShowEqSpl); });
+    OnClicked(Id(kShowEqLc), [this] { OnShowCurve(kShowEqLc, m_nShowEqLc); });
+    OnClicked(Id(kShowEqSplLc), [this] { OnShowCurve(kShowEqSplLc, m_nShowEqSplLc); });
+    OnClicked(Id(kShowEqSpl2), [this] { OnShowCurve(kShowEqSpl2, m_nShowEqSpl2); });
+    OnClicked(Id(kShowEqSpl2Lc), [this] { OnShowCurve(kShowEqSpl2Lc, m_nShowEqSpl2Lc); });
+    OnClicked(Id(kShowReadback), [this] { OnShowReadback(); });
+    OnClicked(Id(kLcApply), [this] { OnRefreshCurves(); });
+    OnClicked(Id(kSaveSpl), [this] { OnSaveSpl(); });
+    OnClicked(Id(kLoadSpl), [this] { OnLoadSpl(); });
+    OnClicked(Id(kSaveSpl2), [this] { SaveSplFile(1); });
+    OnClicked(Id(kLoadSpl2), [this] { LoadSplFile(1); });
+    OnClicked(Id(kGraphOnTop), [this] { OnGraphAlwaysOnTop(); });
+    OnSelChange(Id(kGraphSize), [this](int) { OnGraphSize(); });
     OnClicked(Id(kSaveSpec), [this] { OnSaveSpec(); });
     OnClicked(Id(kLoadSpec), [this] { OnLoadSpec(); });
     // The LC and Base SPL texts are the page's at every change; the curves take
@@ -144,6 +160,7 @@ void CFilterDesignDlg::InitControls()
     SetCheck(Id(kEnable), enabled);
     SetCheck(Id(kBypass), !enabled);
     ShowCurveBoxes();
+    ShowCurveColours();
     const std::pair<int, const std::string*> lc[] = {{kL1, &m_lc.l1}, {kC1, &m_lc.c1}, {kC2, &m_lc.c2}, {kR, &m_lc.r}};
     for (const auto& [id, text] : lc) {
         LimitText(Id(id), 6);
@@ -159,24 +176,6 @@ void CFilterDesignDlg::FillBandControls(int band)
     SetItemText(Id(kFc + band), StrPrintf("%d", m_bands.m_fc[band]));
     SetItemText(Id(kGain + band), StrPrintf("%.2f", m_bands.m_gain[band]));
     SetItemText(Id(kQ + band), StrPrintf("%.2f", m_bands.m_q[band]));
-}
-
-void CFilterDesignDlg::CreateGraphWindow()
-{
-    if (!m_graph.HasWindow()) {
-        m_graph.Create(MainWindow(), GetWindow());
-        m_graph.m_nOwnerIndex = static_cast<uint8_t>(Chip());
-    }
-    m_graph.SetTitle(GraphCaption());
-    m_graph.InitEQGraph(m_nGraphSize);
-    bool anyBand = false;
-    for (uint8_t type : m_bands.m_type)
-        anyBand = anyBand || type != 0;
-    if (!anyBand)
-        return;
-    for (int i = 0; i < kEqBands; ++i)
-        PlaceMarker(i);
-    RefreshGraph(0);
 }
 
 bool CFilterDesignDlg::OnWindowEvent(QEvent* event)
@@ -204,8 +203,7 @@ void CFilterDesignDlg::OnShowWindow(bool show)
         SetCheck(Id(kEnable), enable);
         SetCheck(Id(kBypass), !enable);
     }
-    if (QWidget* graph = m_graph.GetWindow())
-        graph->setVisible(show);
+    PlaceGraphOnShow(show);
 }
 
 void CFilterDesignDlg::EnableApeqControls(int k)
@@ -359,6 +357,8 @@ int64_t CFilterDesignDlg::OnKpaMessage(const KpaMessage& msg)
 {
     if (msg.message == kGraphKeyDownMessage)
         OnArrowKey(static_cast<int>(msg.wParam));
+    else if (msg.message == WM_KPA_MAIN_WINDOW_MOVED)
+        OnMainWindowMoved(msg.wParam, std::holds_alternative<KpaRect>(msg.payload) ? std::get<KpaRect>(msg.payload) : KpaRect{});
     return 0;
 }
 

@@ -9,12 +9,11 @@
 #include "dsp/response.h"
 #include "dsp/ui/graph_dlg.h"
 #include "filter/filter_bands.h"
+#include "filter/graph_placement.h"
 #include "filter/filter_preset.h"
 #include "filter/filter_settings.h"
 #include "filter/filter_spec.h"
 #include "platform/ui/kpa_page.h"
-
-using SplCurve = std::array<double, kGraphFrequencyCount>;
 
 // The Filter Design page of chip 1 (template 135): the 16-band equaliser with its
 // APEQ bands. The page object lives as long as the main window and keeps the band
@@ -51,6 +50,25 @@ public:
     int GetGraphGridStep() const;
     // The "EQ" box: while it is off no band is designed or drawn.
     void OnShowEq();
+    void OnShowSpl();
+    // The SPL pixels from the Base SPL text, then a refresh.
+    void UpdateSplPixels();
+    void OnShowSpl2();
+    void OnShowLc();
+    // LC "Apply": the curves take the LC and Base SPL texts.
+    void OnRefreshCurves();
+    void OnSaveSpl() { SaveSplFile(0); }
+    void OnLoadSpl() { LoadSplFile(0); }
+    // SPL curve s (0 SPL, 1 SPL2) to and from an SPL file.
+    void SaveSplFile(int s);
+    void LoadSplFile(int s);
+
+    // The graph window: sizes "x1", "x1.5", "Ex", always on top, and its place
+    // beside the main window.
+    void OnGraphAlwaysOnTop();
+    void OnGraphSize();
+    // wParam 0: the main window's new frame.
+    void OnMainWindowMoved(int64_t wParam, const KpaRect& frame);
 
     // Applying to the chip.
     void OnApply();
@@ -104,9 +122,13 @@ public:
     int Ch2() const { return m_nCh2; }
     int ShowSpl() const { return m_nShowSpl; }
     int ShowLc() const { return m_nShowLc; }
+    int ShowEqSpl() const { return m_nShowEqSpl; }
+    int ShowEqLc() const { return m_nShowEqLc; }
+    int ShowEqSplLc() const { return m_nShowEqSplLc; }
+    int GraphOnTop() const { return m_nGraphOnTop; }
     int SplLoaded(int s) const { return m_nSplLoaded[s]; }
-    const SplCurve& SplDb(int s) const { return m_splDb[s]; }
-    const SplCurve& SplPhase(int s) const { return m_splPhase[s]; }
+    const SplCurveDb& SplDb(int s) const { return m_splDb[s]; }
+    const SplCurveDb& SplPhase(int s) const { return m_splPhase[s]; }
     const LcFilterTexts& LcTexts() const { return m_lc; }
     const std::string& BaseSplText() const { return m_strBaseSpl; }
     const CurveInts& EqPixels() const { return m_eqPixels; }
@@ -132,6 +154,8 @@ protected:
     // What "Save Spec" writes: chip 1 from its members.
     virtual SpecFileValues SpecValuesToSave() const;
     virtual void AfterSpecApeqEnable(int) {}
+    // "EQ(Readback)": chip 1 refreshes; chip 2 keeps the box in its flag first.
+    virtual void OnShowReadback() { RefreshGraph(0); }
     // Chip 1's loader waits 1 ms after each word and reports its progress.
     virtual bool PacesSettingsLoad() const { return true; }
 
@@ -158,6 +182,16 @@ private:
     void ShowApeqLimit(int k);
     void ShowRateCombos();
     void ShowCurveBoxes();
+    void ShowCurveColours();
+    // A combined curve's box into its flag, then a refresh.
+    void OnShowCurve(int id, int& flag);
+    void UpdateSplPixelsOf(int s);
+    // Slot 1 (LC) and slot 10 (EQ + LC), then the composed SPL curves.
+    void RefreshLcAndSplCurves();
+    KpaPoint MainWindowCorner() const;
+    void MoveGraph(const GraphMove& move);
+    GraphPlacementState PlacementState() const;
+    void PlaceGraphOnShow(bool show);
     void SelectFirstMarker();
     void InitControls();
     void OnShowWindow(bool show);
@@ -190,9 +224,13 @@ private:
     int m_nShowEqLc = 0;
     int m_nShowEqSplLc = 0;
     int m_nShowEqSpl2Lc = 0;
-    std::array<SplCurve, 2> m_splDb{};
-    std::array<SplCurve, 2> m_splPhase{};
+    std::array<SplCurveDb, 2> m_splDb{};
+    std::array<SplCurveDb, 2> m_splPhase{};
     std::array<int, 2> m_nSplLoaded{};
+    std::array<CurveInts, 2> m_splPixels{};
+    CurveInts m_lcPixels{};
+    // Where the graph was when its window went; (0, 0) until it was placed.
+    GraphPos m_graphSaved{};
     int m_nCh1 = 1;
     int m_nCh2 = 1;
     int m_nGraphOnTop = 1;

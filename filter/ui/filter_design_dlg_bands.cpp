@@ -14,7 +14,6 @@ using namespace filter_design_ids;
 
 namespace {
 
-constexpr int kEqCurveSlot = 4;
 constexpr COLORREF kEditColor = 0xFFFFFF;
 
 }  // namespace
@@ -184,37 +183,4 @@ void CFilterDesignDlg::OnArrowKey(int virtualKey)
     }
     if (graph && arrow)
         OnTypeChange(band);
-}
-
-void CFilterDesignDlg::OnShowEq()
-{
-    m_nShowEq = GetCheck(Id(kShowEq)) ? 1 : 0;
-    if (!m_nShowEq) {
-        // The combined curves need the EQ curve.
-        for (int id : {kShowEqSpl, kShowEqLc, kShowEqSplLc})
-            SetCheck(Id(id), false);
-    }
-    RefreshGraph(0);
-}
-
-void CFilterDesignDlg::RefreshGraph(int hold)
-{
-    if (hold)
-        m_bands.m_nHold = 1;
-    GraphPlotData& plot = m_graph.GetPlot();
-    if (m_nShowEq) {
-        const std::atomic<uint8_t>* image = ChipImage(Chip());
-        CalcEqResponse(m_bands.m_words, image[filter_reg::kModeBq1To3Ch1].load(),
-                       image[filter_reg::kModeBq1To3Ch2].load(), GetGraphGridStep(), m_eqDb, m_eqPixels);
-        std::copy(m_eqPixels.begin(), m_eqPixels.end(), plot.curves[kEqCurveSlot].begin());
-        for (int i = 0; i < kEqBands; ++i)
-            PlaceMarker(i);
-        plot.selectedMarker = m_nSelectedBand;
-    } else if (plot.curves[kEqCurveSlot][0] != kGraphNoValue) {
-        plot.ClearCurve(kEqCurveSlot);
-        for (int i = 0; i < kEqBands; ++i)
-            plot.markers[i] = {0, kGraphNoValue};
-    }
-    m_graph.RedrawWindow();
-    m_nGraphChanged = 1;
 }

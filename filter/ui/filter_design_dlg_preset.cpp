@@ -127,14 +127,3 @@ void CFilterDesignDlg::LoadFromPreset(const FilterPreset& preset)
     SelectFirstMarker();
     RefreshGraph(0);
 }
-
-void CFilterDesignDlg::ShowCurveBoxes()
-{
-    const std::pair<int, int> boxes[] = {{kShowEq, m_nShowEq},         {kShowSpl, m_nShowSpl},
-                                         {kShowEqSpl, m_nShowEqSpl},   {kShowEqSplLc, m_nShowEqSplLc},
-                                         {kShowLc, m_nShowLc},         {kShowEqLc, m_nShowEqLc},
-                                         {kShowSpl2, m_nShowSpl2},     {kShowEqSpl2, m_nShowEqSpl2},
-                                         {kShowEqSpl2Lc, m_nShowEqSpl2Lc}};
-    for (const auto& [id, flag] : boxes)
-        SetCheck(Id(id), flag != 0);
-}

@@ -36,3 +36,9 @@ SpecFileValues CFilterDesignWFDlg::SpecValuesToSave() const
     values.ch2 = GetCheck(Id(kRight)) ? 1 : 0;
     return values;
 }
+
+void CFilterDesignWFDlg::OnShowReadback()
+{
+    m_nShowReadback = GetCheck(Id(kShowReadback)) ? 1 : 0;
+    RefreshGraph(0);
+}

@@ -25,4 +25,9 @@ protected:
     // Chip 2 saves what its controls show, in its own key order.
     SpecFileValues SpecValuesToSave() const override;
     void AfterSpecApeqEnable(int k) override { SetupApeqTypeList(k); }
+    void OnShowReadback() override;
+
+private:
+    // The read-back curve's display flag; nothing but its hidden box changes it.
+    int m_nShowReadback = 1;
 };

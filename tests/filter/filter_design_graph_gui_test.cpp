@@ -1,0 +1,202 @@
+// The Filter Design page's graph in the real main window: which curve slots the
+// display boxes fill and with what, the LC texts, the SPL files, and the graph's
+// place beside the main window.
+#include <climits>
+
+#include "tests/filter/file_bytes.h"
+#include "tests/filter/filter_design_fixture.h"
+
+using namespace filter_test;
+
+namespace {
+
+constexpr int32_t kNone = INT32_MIN;
+// The SPL curve after a reset: 0 dB drawn against the Base SPL of 81 dB at 19
+// pixels per 2 dB: trunc(19 x (0 - 81) / 2).
+constexpr int32_t kResetSplPixel = -769;
+
+class GraphTest : public FilterDesignPage {
+protected:
+    const GraphPlotData& Plot() { return Design()->Graph().GetPlot(); }
+    int32_t Point(int slot, int i) { return Plot().curves[slot][i]; }
+    bool Empty(int slot)
+    {
+        for (int i = 0; i < kGraphFrequencyCount; ++i) {
+            if (Point(slot, i) != kNone)
+                return false;
+        }
+        return true;
+    }
+    bool AllAre(int slot, int32_t value)
+    {
+        for (int i = 0; i < kGraphFrequencyCount; ++i) {
+            if (Point(slot, i) != value)
+                return false;
+        }
+        return true;
+    }
+    WindowRect GraphRect() { return Design()->Graph().GetWindowRect(); }
+    WindowRect MainRect() { return Window().GetWindowRect(); }
+};
+
+}  // namespace
+
+TEST_F(GraphTest, TheResetPageDrawsEqAndTheSplCurves)
+{
+    ShowDesign();
+    Design()->RefreshGraph(0);
+    EXPECT_TRUE(AllAre(4, 0));                  // EQ, flat
+    EXPECT_TRUE(AllAre(5, kResetSplPixel));     // SPL
+    EXPECT_TRUE(AllAre(0, kResetSplPixel));     // EQ + SPL
+    EXPECT_TRUE(AllAre(14, kResetSplPixel));    // SPL2
+    EXPECT_TRUE(AllAre(15, kResetSplPixel));    // EQ + SPL2
+    for (int slot : {1, 3, 7, 10})
+        EXPECT_TRUE(Empty(slot)) << slot;
+    EXPECT_EQ(Design()->IsGraphChanged(), 1);
+    for (int id : {kShowEq, kShowSpl, kShowEqSpl})
+        EXPECT_TRUE(Design()->GetCheck(id)) << id;
+    for (int id : {kShowLc, kShowEqLc, kShowEqSplLc})
+        EXPECT_FALSE(Design()->GetCheck(id)) << id;
+}
+
+TEST_F(GraphTest, TheLcBoxesDrawTheLcFilterAndItsSums)
+{
+    ShowDesign();
+    Click(kShowLc);
+    // The default LC filter (10 uH, 470 nF, 110 nF, 8 ohm) from its transfer
+    // function: 0.0000096 dB at 20 Hz, 0.9987 dB at 20 kHz, 2.089 dB at 50 kHz.
+    EXPECT_EQ(Point(1, 0), 0);
+    EXPECT_EQ(Point(1, 120), 9);
+    EXPECT_EQ(Point(1, 136), 19);
+    EXPECT_TRUE(Empty(10));
+    Click(kShowEqLc);
+    EXPECT_EQ(Point(10, 120), 9);
+    Click(kShowEqSplLc);
+    EXPECT_EQ(Point(3, 120), kResetSplPixel + 9);
+    EXPECT_TRUE(Empty(7));
+    // Unticking LC takes its sums along.
+    Click(kShowLc);
+    for (int slot : {1, 3, 10})
+        EXPECT_TRUE(Empty(slot)) << slot;
+    EXPECT_FALSE(Design()->GetCheck(kShowEqLc));
+    EXPECT_FALSE(Design()->GetCheck(kShowEqSplLc));
+}
+
+TEST_F(GraphTest, UntickingSplOrEqTakesTheirCombinationsAlong)
+{
+    ShowDesign();
+    Click(kShowSpl);
+    EXPECT_TRUE(Empty(5));
+    EXPECT_TRUE(Empty(0));
+    EXPECT_FALSE(Design()->GetCheck(kShowEqSpl));
+    EXPECT_EQ(Design()->ShowEqSpl(), 0);
+    EXPECT_TRUE(AllAre(14, kResetSplPixel));
+    Click(kShowLc);
+    Click(kShowEqLc);
+    Click(kShowEq);
+    EXPECT_TRUE(Empty(4));
+    EXPECT_TRUE(Empty(10));
+    EXPECT_TRUE(Empty(15));
+    EXPECT_EQ(Design()->ShowEqLc(), 0);
+    for (int b = 0; b < kEqBands; ++b)
+        EXPECT_FALSE(Plot().markers[b].IsSet()) << b;
+}
+
+TEST_F(GraphTest, AnLcFilterWithoutResistanceOrInductanceDrawsNoPointThere)
+{
+    struct Case {
+        const char* l1;
+        const char* r;
+        int32_t lc;
+    };
+    // R = 0: |H| = 0, below every pixel; L1 = R = 0: 0/0, no value at all.
+    for (const Case c : {Case{"10", "0", INT32_MIN + 1}, Case{"0", "0", kNone}}) {
+        ShowDesign();
+        Click(kShowLc);
+        Click(kShowEqLc);
+        ActivateMain();
+        TypeInto(kL1, c.l1);
+        TypeInto(kR, c.r);
+        Click(kLcApply);
+        EXPECT_TRUE(AllAre(1, c.lc)) << c.l1 << " " << c.r;
+        // The sum with the EQ curve neither wraps nor invents a point.
+        EXPECT_TRUE(AllAre(10, c.lc)) << c.l1 << " " << c.r;
+        LeaveDesign();
+    }
+}
+
+TEST_F(GraphTest, SplFilesSaveTheEqualisedCurveAndLoadByPosition)
+{
+    ShowDesign();
+    std::string fifty;
+    for (int n = 0; n < 50; ++n)
+        fifty += "1\t" + std::to_string(81 + n) + "\t" + std::to_string(-n) + "\r\n";
+    const std::string path = State().Path("SPL.txt");
+    WriteBytes(path, fifty);
+    State().Files().PushPath(path);
+    Click(kLoadSpl);
+    EXPECT_EQ(Design()->SplLoaded(0), 1);
+    EXPECT_EQ(Design()->SplDb(0)[0], 81.0);
+    EXPECT_EQ(Design()->SplDb(0)[49], 130.0);
+    EXPECT_EQ(Design()->SplPhase(0)[49], -49.0);
+    EXPECT_EQ(Design()->SplDb(0)[50], 0.0);
+    // 81 dB against the Base SPL of 81 lies on the zero line.
+    EXPECT_EQ(Point(5, 0), 0);
+    EXPECT_EQ(Point(5, 50), kResetSplPixel);
+    const std::string saved = State().Path("saved.txt");
+    State().Files().PushPath(saved);
+    Click(kSaveSpl);
+    const std::vector<FileDialogRequest> requests = State().Files().Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].fileName, "SPL.txt");
+    EXPECT_EQ(requests[1].defaultExt, "txt");
+    EXPECT_EQ(requests[1].filter, "Text File(*.txt)|*.txt|All File(*.*)|*.*|");
+    const std::string text = ReadBytes(saved);
+    EXPECT_EQ(text.rfind("20\t81.00\t0.00\r\n21\t82.00\t-1.00\r\n", 0), 0u);
+    EXPECT_EQ(text.substr(text.size() - 17), "20000\t0.00\t0.00\r\n");
+}
+
+TEST_F(GraphTest, AMissingSplFileIsReported)
+{
+    ShowDesign();
+    State().Files().PushPath(State().Path("missing.txt"));
+    Click(kLoadSpl);
+    EXPECT_EQ(State().Boxes().Texts(), std::vector<std::string>{"Can not fine SPL.txt"});
+    EXPECT_EQ(Design()->SplLoaded(0), 0);
+}
+
+TEST_F(GraphTest, TheGraphSitsBesideTheMainWindowAndFollowsIt)
+{
+    ShowDesign();
+    const WindowRect main = MainRect();
+    EXPECT_EQ(GraphRect().x, main.x + 216);
+    EXPECT_EQ(GraphRect().y, main.y + 245);
+    EXPECT_EQ(GraphRect().width, 896);
+    EXPECT_EQ(GraphRect().height, 370);
+    Click(kShowLc);
+    EXPECT_EQ(GraphRect().y, main.y + 395);
+    Click(kShowLc);
+    EXPECT_EQ(GraphRect().y, main.y + 245);
+    Window().MoveWindow(main.x + 40, main.y + 30);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MainRect().x, main.x + 40);
+    EXPECT_EQ(GraphRect().x, main.x + 40 + 216);
+    EXPECT_EQ(GraphRect().y, main.y + 30 + 245);
+}
+
+TEST_F(GraphTest, LargerGraphsStayWhereTheyAre)
+{
+    ShowDesign();
+    const WindowRect before = GraphRect();
+    ChooseType(PageId::FilterDesign, kGraphSize, 1);
+    EXPECT_EQ(GraphRect().width, 1266);
+    EXPECT_EQ(GraphRect().height, 602);
+    EXPECT_EQ(GraphRect().x, before.x);
+    Click(kShowLc);
+    EXPECT_EQ(GraphRect().y, before.y);
+    KpaMessage moved;
+    moved.message = WM_KPA_MAIN_WINDOW_MOVED;
+    moved.payload = KpaRect{500, 400, 1500, 1200};
+    SendKpaMessage(Design(), moved);
+    EXPECT_EQ(GraphRect().x, before.x);
+}
