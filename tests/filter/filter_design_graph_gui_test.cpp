@@ -200,3 +200,51 @@ TEST_F(GraphTest, LargerGraphsStayWhereTheyAre)
     SendKpaMessage(Design(), moved);
     EXPECT_EQ(GraphRect().x, before.x);
 }
+
+TEST_F(GraphTest, TheHiddenSpl2ControlsWorkTheSecondCurve)
+{
+    ShowDesign();
+    for (int id : {kLoadSpl2, kShowEqSpl2, kShowSpl2, kSaveSpl2, kShowEqSpl2Lc, kShowReadback}) {
+        EXPECT_FALSE(Design()->IsItemShown(id)) << id;
+        // No code shows them; the test does, to act as a user would on them.
+        Design()->ShowItem(id, true);
+    }
+    const std::string path = State().Path("spl2.txt");
+    WriteBytes(path, "20\t91\t10\n21\t92\t20\n");
+    State().Files().PushPath(path);
+    Click(kLoadSpl2);
+    EXPECT_EQ(Design()->SplLoaded(1), 1);
+    EXPECT_EQ(Design()->SplLoaded(0), 0);
+    EXPECT_EQ(Design()->SplDb(1)[1], 92.0);
+    // 10 dB above the Base SPL: 19 x 10 / 2 pixels.
+    EXPECT_EQ(Point(14, 0), 95);
+    EXPECT_EQ(Point(15, 0), 95);
+    Click(kShowEqSpl2Lc);
+    EXPECT_EQ(Point(7, 0), 95);
+    Click(kShowSpl2);
+    EXPECT_TRUE(Empty(14));
+    EXPECT_TRUE(Empty(15));
+    EXPECT_TRUE(Empty(7));
+    EXPECT_FALSE(Design()->GetCheck(kShowEqSpl2));
+    EXPECT_FALSE(Design()->GetCheck(kShowEqSpl2Lc));
+    const std::string saved = State().Path("spl2-out.txt");
+    State().Files().PushPath(saved);
+    Click(kSaveSpl2);
+    EXPECT_EQ(ReadBytes(saved).rfind("20\t91.00\t10.00\r\n21\t92.00\t20.00\r\n22\t0.00\t0.00\r\n", 0), 0u);
+    Design()->ClearGraphChanged();
+    Click(kShowReadback);
+    EXPECT_EQ(Design()->IsGraphChanged(), 1);
+}
+
+TEST_F(GraphTest, ChipTwosHiddenReadbackBoxRefreshesItsGraph)
+{
+    ShowDesignWF();
+    const int box = TwinId(kShowReadback);
+    EXPECT_EQ(box, 1583);
+    EXPECT_FALSE(DesignWF()->IsItemShown(box));
+    DesignWF()->ShowItem(box, true);
+    DesignWF()->ClearGraphChanged();
+    MainWindowFixture::Click(PageId::FilterDesignWF, box);
+    EXPECT_EQ(DesignWF()->IsGraphChanged(), 1);
+    EXPECT_EQ(DesignWF()->Graph().m_nOwnerIndex, 1);
+}
