@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <utility>
 
 #include "platform/profile_keys.h"
@@ -17,15 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::mutex g_lookupMutex;
-// By default the profile's section "Ports" maps "COMn" keys to device paths.
-std::string ProfilePortsLookup(const std::string& comName)
-{
-    return GetProfileString(profile_keys::kPortsSection, comName, "");
-}
-
-std::function<std::string(const std::string&)> g_profileLookup = ProfilePortsLookup;
 
 struct FixedBlock {
     const char* prefix;
@@ -123,12 +113,6 @@ bool HasHardware(const fs::path& ttyDir)
 
 }  // namespace
 
-void SetComPortProfileLookup(std::function<std::string(const std::string& comName)> lookup)
-{
-    std::lock_guard lock(g_lookupMutex);
-    g_profileLookup = lookup ? std::move(lookup) : ProfilePortsLookup;
-}
-
 int ComPortNumber(const std::string& name)
 {
     if (name.size() < 4)
@@ -155,16 +139,10 @@ std::string ResolveComPortPath(const std::string& name)
         if (overrideNumber == number)
             return path;
     }
-    std::function<std::string(const std::string&)> lookup;
-    {
-        std::lock_guard lock(g_lookupMutex);
-        lookup = g_profileLookup;
-    }
-    if (lookup) {
-        std::string path = Trim(lookup("COM" + std::to_string(number)));
-        if (!path.empty())
-            return path;
-    }
+    // The profile's section "Ports" maps "COMn" keys to device paths.
+    std::string path = Trim(GetProfileString(profile_keys::kPortsSection, "COM" + std::to_string(number), ""));
+    if (!path.empty())
+        return path;
     return FixedPath(number);
 }
 
@@ -197,16 +175,11 @@ namespace {
 std::vector<std::pair<int, std::string>> AllOverrides()
 {
     std::vector<std::pair<int, std::string>> all = EnvironmentOverrides();
-    std::function<std::string(const std::string&)> lookup;
-    {
-        std::lock_guard lock(g_lookupMutex);
-        lookup = g_profileLookup;
-    }
     for (const std::string& key : GetProfileSectionKeys(profile_keys::kPortsSection)) {
         int number = ComPortNumber(Trim(key));
         if (number == 0 || std::any_of(all.begin(), all.end(), [&](const auto& o) { return o.first == number; }))
             continue;
-        std::string path = Trim(lookup("COM" + std::to_string(number)));
+        std::string path = Trim(GetProfileString(profile_keys::kPortsSection, "COM" + std::to_string(number), ""));
         if (!path.empty())
             all.emplace_back(number, path);
     }

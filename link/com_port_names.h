@@ -1,18 +1,13 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
 // COM port names stay "COMn" on Linux so that saved port texts keep their form.
 // A name maps to a device path by, in order: the environment variable
 // KPA_COM_PORTS ("COM200=/dev/pts/7;COM201=/tmp/ttyV0"), the profile section
-// "Ports" (through the lookup hook), then the fixed blocks COM1-32 /dev/ttyS0-31,
-// COM33-64 /dev/ttyUSB0-31, COM65-96 /dev/ttyACM0-31.
-
-// The profile's "Ports" lookup: returns the device path for "COMn", or "". It
-// reads the profile store's section "Ports" unless replaced; nullptr restores that.
-void SetComPortProfileLookup(std::function<std::string(const std::string& comName)> lookup);
+// "Ports", then the fixed blocks COM1-32 /dev/ttyS0-31, COM33-64 /dev/ttyUSB0-31,
+// COM65-96 /dev/ttyACM0-31.
 
 // The number n of a "COMn" name (case-insensitive, decimal, 1 or more); 0 when
 // the name has another form.

@@ -13,6 +13,7 @@
 #include "platform/user_notify.h"
 
 std::atomic<int> g_OnBoardMode{0};
+// On, as the log window's Local Echo box starts ticked.
 std::atomic<int> g_LocalEcho{1};
 
 namespace {

@@ -3,7 +3,6 @@
 #include <optional>
 
 #include <QEvent>
-#include <QFont>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -76,8 +75,13 @@ CMainDlg::CMainDlg(CMessageTarget* mainWindow) : CKpaPage(kMainPageTemplate, mai
     OnClicked(kSettingFile, [this] { OnSettingFile(); });
     OnClicked(kUiReset1, [this] { OnUiReset(0); });
     OnClicked(kUiReset2, [this] { OnUiReset(1); });
-    OnActivated(kAmpTypeList, [this](int) { OnAmpTypeChanged(); });
-    OnActivated(kStandList, [this](int) { OnStandChanged(); });
+    // The XML lists are combo boxes with an edit part.
+    OnSelChange(kAmpTypeList, [this](int) { OnAmpTypeChanged(); });
+    OnKillFocus(kAmpTypeList, [this] { OnAmpTypeChanged(); });
+    OnEditChange(kAmpTypeList, [this](const std::string&) { OnAmpTypeChanged(); });
+    OnKillFocus(kCountryList, [this] { OnCountryFocusLost(); });
+    OnSelChange(kStandList, [this](int) { OnStandChanged(); });
+    OnKillFocus(kStandList, [this] { OnStandFocusLost(); });
     OnClicked(kSaveXml, [this] { SendToMain(WM_KPA_SAVE_XML); });
     OnClicked(kCountryKr, [this] { OnCountryBox(kCountryKr, 8); });
     OnClicked(kCountryEu, [this] { OnCountryBox(kCountryEu, 4); });
@@ -108,11 +112,8 @@ bool CMainDlg::OnInitDialog()
     LimitText(kSlaveEdit2, 2);
     LoadSlaveAddress(0, GetProfileString(profile_keys::kMainSection, profile_keys::kSlaveAddress0, "54"));
     LoadSlaveAddress(1, GetProfileString(profile_keys::kMainSection, profile_keys::kSlaveAddress1, "56"));
-    const QFont big(QStringLiteral("MS Shell Dlg"), 20);
-    for (int id : {kChipLabel1, kChipLabel2}) {
-        if (QWidget* label = GetControl(id))
-            label->setFont(big);
-    }
+    for (int id : {kChipLabel1, kChipLabel2})
+        SetItemFont(id, "MS Shell Dlg", 20);
     SetItemText(kChipLabel1, "#1");
     SetItemText(kChipLabel2, "#2");
     // The XML lists show the profile's texts.
@@ -123,7 +124,6 @@ bool CMainDlg::OnInitDialog()
     SetItemText(kStandList, GetProfileString(profile_keys::kMainSection, profile_keys::kBqXmlFilename, ""));
     m_strAmpType = GetProfileString(profile_keys::kMainSection, profile_keys::kAmpType, "AMP_TYPE");
     SetItemText(kAmpTypeList, m_strAmpType);
-    WatchXmlListFocus();
     SetCheck(kEvm, true);
     SetCheck(kTwoChipMode, g_TwoChipMode != 0);
     LayOutTwoChip();

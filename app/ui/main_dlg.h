@@ -75,7 +75,6 @@ private:
     void OnUiReset(int chip);
     void OnAmpTypeChanged();
     void OnStandChanged();
-    void WatchXmlListFocus();
     void OnCountryFocusLost();
     void OnStandFocusLost();
     void OnCountryBox(int id, uint8_t bit);

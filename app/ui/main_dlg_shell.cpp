@@ -5,8 +5,6 @@
 #include <functional>
 #include <string>
 
-#include <QEvent>
-#include <QObject>
 #include <QWidget>
 
 #include "platform/ui/browse_file_dialog.h"
@@ -18,32 +16,6 @@
 #include "res/main_page_template.h"
 
 using namespace main_page_ids;
-
-namespace {
-
-
-// Runs a handler when its control loses the keyboard focus (the Windows
-// CBN_KILLFOCUS); it lives as long as the control.
-class FocusLossRelay : public QObject {
-public:
-    FocusLossRelay(QWidget* control, std::function<void()> handler) : QObject(control), m_handler(std::move(handler))
-    {
-        control->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusOut)
-            m_handler();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_handler;
-};
-
-}  // namespace
 
 std::string CMainDlg::GetCountryText(int code) const
 {
@@ -139,22 +111,6 @@ void CMainDlg::OnStandChanged()
     m_nStandIndex = ComboGetCurSel(kStandList);
     m_strStand = GetItemText(kStandList);
     WriteProfileInt(profile_keys::kMainSection, profile_keys::kBqXmlFilename, m_nStandIndex);
-}
-
-void CMainDlg::WatchXmlListFocus()
-{
-    const struct {
-        int id;
-        void (CMainDlg::*handler)();
-    } lists[] = {{kAmpTypeList, &CMainDlg::OnAmpTypeChanged},
-                 {kCountryList, &CMainDlg::OnCountryFocusLost},
-                 {kStandList, &CMainDlg::OnStandFocusLost}};
-    for (const auto& list : lists) {
-        if (QWidget* control = GetControl(list.id)) {
-            const auto handler = list.handler;
-            new FocusLossRelay(control, [this, handler] { (this->*handler)(); });
-        }
-    }
 }
 
 void CMainDlg::OnCountryFocusLost()

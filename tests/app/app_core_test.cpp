@@ -19,6 +19,7 @@
 #include "link/register_images.h"
 #include "platform/instance_lock.h"
 #include "platform/paths.h"
+#include "tests/support/program_state_scope.h"
 
 extern char** environ;
 
@@ -44,6 +45,7 @@ private:
 
 TEST(RegisterDefaults, BothImagesGetTheTableAndNothingElse)
 {
+    CProgramStateScope state;
     // The start-up values of both chips, register by register.
     const std::vector<std::pair<int, int>> nonZero = {
         {0x03, 0x4E}, {0x06, 0x4E}, {0x17, 0x9F}, {0x18, 0x9F}, {0x21, 0x01}, {0x23, 0x01},
@@ -56,11 +58,6 @@ TEST(RegisterDefaults, BothImagesGetTheTableAndNothingElse)
     for (const RegisterDefault& d : RegisterDefaultTable())
         EXPECT_TRUE(named.insert(d.reg).second) << "register listed twice: " << int(d.reg);
 
-    ResetRegisterImages();
-    for (int reg = 0; reg < 256; ++reg) {
-        g_RegisterImage1[reg] = 0;
-        g_RegisterImage2[reg] = 0;
-    }
     InitRegisterDefaults();
     for (int reg = 0; reg < 256; ++reg) {
         int expected = 0;
@@ -75,6 +72,7 @@ TEST(RegisterDefaults, BothImagesGetTheTableAndNothingElse)
 
 TEST(RegisterDefaults, ClearingOneChipKeepsByteFFAndTheOtherChip)
 {
+    CProgramStateScope state;
     for (int reg = 0; reg < 256; ++reg) {
         g_RegisterImage1[reg] = static_cast<uint8_t>(reg ^ 0xA5);
         g_RegisterImage2[reg] = static_cast<uint8_t>(reg ^ 0x3C);
@@ -88,7 +86,6 @@ TEST(RegisterDefaults, ClearingOneChipKeepsByteFFAndTheOtherChip)
     ClearChipImage(2);
     ClearChipImage(-1);
     EXPECT_EQ(g_RegisterImage2[0x10], 0x10 ^ 0x3C);
-    ResetRegisterImages();
 }
 
 TEST(InstanceLock, OneHolderAtATimeAndReleasedWithItsOwner)

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -28,6 +28,7 @@
 #include "platform/ui/qt_message_box.h"
 #include "platform/ui/qt_message_hub.h"
 #include "tests/sim/bridge_sim.h"
+#include "tests/support/qt_program_state_scope.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ constexpr ControlTemplate kPageControls[] = {
     {ControlKind::CheckBox, 1484, "", {5, 90, 60, 24}, kStylePushLike},
     {ControlKind::Radio, 1010, "Bypass", {5, 120, 80, 20}, kStyleGroupStart},
     {ControlKind::Radio, 1011, "Enable", {90, 120, 80, 20}, kStyleNone},
+    {ControlKind::Radio, 5010, "Bypass", {5, 150, 80, 20}, kStyleGroupStart},
+    {ControlKind::Radio, 5011, "Enable", {90, 150, 80, 20}, kStyleNone},
 };
 constexpr DialogTemplate kWidePage{131, "", 430, 310, kPageControls};
 constexpr DialogTemplate kTallPage{133, "", 610, 260, kPageControls};
@@ -62,8 +65,8 @@ public:
     }
     void ShowFilterEnable(bool enable) override
     {
-        SetCheck(1010, !enable);
-        SetCheck(1011, enable);
+        SetCheck(ChipId(1010), !enable);
+        SetCheck(ChipId(1011), enable);
     }
     int inits = 0;
     uint8_t seenRegister17 = 0;
@@ -92,14 +95,28 @@ public:
     TestTwinPage() : TestPage(kTallPage, 1) {}
 };
 
+// Records the keys that reach a window.
+struct KeyRecorder : QObject {
+    std::vector<int> keys;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress)
+            keys.push_back(static_cast<QKeyEvent*>(e)->key());
+        return false;
+    }
+};
+
 PageFactories TestPages()
 {
     PageFactories pages;
     auto wide = [](CKPA_CPDlg&) -> std::unique_ptr<CKpaPage> { return std::make_unique<TestPage>(kWidePage); };
     auto tall = [](CKPA_CPDlg&) -> std::unique_ptr<CKpaPage> { return std::make_unique<TestPage>(kTallPage); };
     auto twin = [](CKPA_CPDlg&) -> std::unique_ptr<CKpaPage> { return std::make_unique<TestTwinPage>(); };
-    for (PageId id : {PageId::Main, PageId::Input, PageId::Preprocessor, PageId::FilterDesign, PageId::FilterDesignWF})
+    for (PageId id : {PageId::Main, PageId::Input, PageId::Preprocessor, PageId::FilterDesign})
         pages[static_cast<int>(id)] = wide;
+    pages[static_cast<int>(PageId::FilterDesignWF)] = [](CKPA_CPDlg&) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<TestPage>(kWidePage, 1);
+    };
     pages[static_cast<int>(PageId::Volume)] = tall;
     for (PageId id : {PageId::InputWF, PageId::PreprocessorWF, PageId::VolumeWF})
         pages[static_cast<int>(id)] = twin;
@@ -110,19 +127,9 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        for (const char* sub : {"config", "state", "run", "module"})
-            ASSERT_TRUE(QDir(m_dir.path()).mkpath(sub));
-        QFile::setPermissions(m_dir.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        setenv("XDG_CONFIG_HOME", (m_dir.path() + "/config").toUtf8().constData(), 1);
-        setenv("XDG_STATE_HOME", (m_dir.path() + "/state").toUtf8().constData(), 1);
-        setenv("XDG_RUNTIME_DIR", (m_dir.path() + "/run").toUtf8().constData(), 1);
-        ResetRegisterImages();
-        g_TwoChipMode = 0;
-        g_DownloadBusy = 0;
-        SetMessageBox(&m_boxes);
+        ASSERT_TRUE(std::filesystem::create_directory(m_state.Path("module")));
         m_dlg = std::make_unique<CKPA_CPDlg>(TestPages(), "1.0.5.2");
-        m_dlg->SetModuleFolder((m_dir.path() + "/module").toStdString());
+        m_dlg->SetModuleFolder(m_state.Path("module"));
         ASSERT_TRUE(m_dlg->CreateMainWindow());
         m_dlg->ShowWindow(true);
     }
@@ -131,9 +138,6 @@ protected:
         if (m_dlg && !m_dlg->IsClosed())
             m_dlg->OnClose();
         m_dlg.reset();
-        SetMessageBox(nullptr);
-        g_TwoChipMode = 0;
-        ResetRegisterImages();
     }
 
     TestPage* Page(PageId id) { return static_cast<TestPage*>(m_dlg->Page(id)); }
@@ -150,8 +154,8 @@ protected:
         SendKpaMessage(m_dlg.get(), WM_KPA_MAIN_COMMAND, command, argument);
     }
 
-    QTemporaryDir m_dir;
-    CScriptedMessageBox m_boxes;
+    CQtProgramStateScope m_state;
+    CScriptedMessageBox& m_boxes = m_state.Boxes();
     std::unique_ptr<CKPA_CPDlg> m_dlg;
 };
 
@@ -446,7 +450,7 @@ TEST_F(MainWindowTest, MovesNotifyTheShownFilterPageOncePerPositionAndTheLogFoll
     EXPECT_EQ(m_dlg->GetItemText(1010), "Show Log");
 }
 
-TEST_F(MainWindowTest, LinkFlagsToggleOnlyInTwoChipModeAndEqEnableChecksItsArgument)
+TEST_F(MainWindowTest, LinkFlagsToggleOnlyInTwoChipMode)
 {
     ClickTab(0, 2);
     TestPage* volume = Page(PageId::Volume);
@@ -467,6 +471,45 @@ TEST_F(MainWindowTest, LinkFlagsToggleOnlyInTwoChipModeAndEqEnableChecksItsArgum
     SendKpaMessage(m_dlg.get(), WM_KPA_VOLUME_LINK, 1, 0);
     EXPECT_EQ(m_dlg->VolumeLink(), 0);
     EXPECT_EQ(volume->GetItemText(1481), "");
+}
+
+TEST_F(MainWindowTest, EqEnableSetsTheFilterRadiosOfItsChipOnlyFromTheVolumeTab)
+{
+    // The filter pages keep their windows while the Volume tab shows, as the
+    // filter design pages do.
+    TestPage* design[] = {Page(PageId::FilterDesign), Page(PageId::FilterDesignWF)};
+    const int bypass[] = {1010, 5010};
+    struct Case {
+        int64_t argument;
+        bool volumeShown;
+        int chip;         // whose radios change; -1 none
+        bool enabled;     // the radio that is ticked then
+    };
+    const Case cases[] = {
+        {0, true, 0, false}, {1, true, 0, true}, {2, true, 1, false}, {3, true, 1, true},
+        {-1, true, -1, false}, {4, true, -1, false},
+        {0, false, -1, false}, {1, false, -1, false}, {2, false, -1, false}, {3, false, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "argument " << c.argument << (c.volumeShown ? " on" : " off")
+                                        << " the Volume tab");
+        ClickTab(0, c.volumeShown ? 2 : 1);
+        // Each page starts from the state the argument would not give it; for a
+        // refused argument from "Enable", which -1 and 4 would turn into "Bypass".
+        const bool start = c.argument >= 0 && c.argument <= 3 ? c.argument % 2 == 0 : true;
+        for (int chip = 0; chip < 2; ++chip) {
+            if (!design[chip]->HasWindow()) {
+                ASSERT_TRUE(design[chip]->Create(m_dlg->GetWindow()));
+            }
+            design[chip]->SetCheck(bypass[chip] + (start ? 1 : 0), true);
+        }
+        MainCommand(KPA_CMD_EQ_ENABLE, c.argument);
+        for (int chip = 0; chip < 2; ++chip) {
+            const bool enabled = chip == c.chip ? c.enabled : start;
+            EXPECT_EQ(design[chip]->GetCheck(bypass[chip]), !enabled) << "chip " << chip + 1;
+            EXPECT_EQ(design[chip]->GetCheck(bypass[chip] + 1), enabled) << "chip " << chip + 1;
+        }
+    }
 }
 
 TEST_F(MainWindowTest, ADownloadWithoutAWorkerEndsTheBusyPump)
@@ -618,21 +661,36 @@ TEST_F(MainWindowTest, EnterInTheManualDataEditWritesTheImageAndArrowsReachTheFi
 
     ClickTab(0, 4);
     TestPage* design = Page(PageId::FilterDesign);
-    struct KeyRecorder : QObject {
-        std::vector<int> keys;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::KeyPress)
-                keys.push_back(static_cast<QKeyEvent*>(e)->key());
-            return false;
-        }
-    } recorder;
+    KeyRecorder recorder;
     design->GetWindow()->installEventFilter(&recorder);
     Control(1002)->setFocus();
     QTest::keyClick(Control(1002), Qt::Key_Left);
     QTest::keyClick(Control(1002), Qt::Key_Q);   // swallowed by the hex filter, not forwarded
     QCoreApplication::processEvents();
     EXPECT_EQ(recorder.keys, std::vector<int>{Qt::Key_Left});
+    design->GetWindow()->removeEventFilter(&recorder);
+}
+
+TEST_F(MainWindowTest, ArrowsThatPassTheHexFilterReachTheShownFilterPage)
+{
+    m_dlg->GetWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg->GetWindow()));
+    ClickTab(0, 4);
+    TestPage* design = Page(PageId::FilterDesign);
+    KeyRecorder recorder;
+    design->GetWindow()->installEventFilter(&recorder);
+    const std::pair<int, Qt::Key> presses[] = {
+        {1002, Qt::Key_Up},     // swallowed by the hex filter
+        {1002, Qt::Key_Left},   // passes and is forwarded
+        {1005, Qt::Key_Down},   // read-only edit: not filtered
+        {1005, Qt::Key_Right},
+    };
+    for (const auto& [id, key] : presses) {
+        Control(id)->setFocus();
+        QTest::keyClick(Control(id), key);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.keys, (std::vector<int>{Qt::Key_Left, Qt::Key_Down, Qt::Key_Right}));
     design->GetWindow()->removeEventFilter(&recorder);
 }
 
@@ -661,7 +719,6 @@ TEST_F(MainWindowTest, AManualWriteReachesTheBridgeAndAPulledAdapterGreysTheConn
     EXPECT_FALSE(dm.IsConnected());
     EXPECT_EQ(m_dlg->ConnectBoxColor(), 0xF0F0F0u);
     EXPECT_EQ(m_dlg->GetItemText(1013), "Disconnected");
-    unsetenv("KPA_COM_PORTS");
 }
 
 TEST_F(MainWindowTest, ControlModeWithTheLinkClosedOnlySwitchesTheLogWindow)
@@ -684,34 +741,25 @@ TEST_F(MainWindowTest, ControlModeWithTheLinkClosedOnlySwitchesTheLogWindow)
 
 TEST(MainWindowStartUp, TheBuiltInMainPageConnectsTheSavedPort)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    setenv("XDG_CONFIG_HOME", dir.path().toUtf8().constData(), 1);
-    setenv("XDG_STATE_HOME", dir.path().toUtf8().constData(), 1);
+    CQtProgramStateScope state;
     CBridgeSim sim;
     ASSERT_TRUE(sim.IsRunning());
     setenv("KPA_COM_PORTS", ("COM201=" + sim.SlavePath()).c_str(), 1);
     ASSERT_TRUE(WriteProfileString("KPA_CPDlg", "PortInfo", "Bridge (COM201);38400;8;0;0;"));
     ASSERT_TRUE(WriteProfileString("KPA_CPDlg", "Slave address", "56"));
-    CScriptedMessageBox boxes;
-    SetMessageBox(&boxes);
     {
         CKPA_CPDlg dlg;
-        dlg.SetModuleFolder(dir.path().toStdString());
+        dlg.SetModuleFolder(state.Folder());
         ASSERT_TRUE(dlg.CreateMainWindow());
         ASSERT_NE(dlg.Page(PageId::Main), nullptr);
         EXPECT_TRUE(dlg.Page(PageId::Main)->HasWindow());
         EXPECT_TRUE(CDeviceManager::GetInstance().IsConnected());
         EXPECT_EQ(dlg.ConnectBoxColor(), 0x0AFF0Au);
         EXPECT_EQ(dlg.GetItemText(1001), "56");
-        EXPECT_TRUE(boxes.Texts().empty());
+        EXPECT_TRUE(state.Boxes().Texts().empty());
         dlg.SetItemText(1001, "54");
         dlg.OnClose();
         EXPECT_FALSE(CDeviceManager::GetInstance().IsConnected());
     }
     EXPECT_EQ(GetProfileString("KPA_CPDlg", "Slave address"), "54");
-    SetMessageBox(nullptr);
-    unsetenv("KPA_COM_PORTS");
-    ResetRegisterImages();
-    g_TwoChipMode = 0;
 }

@@ -22,6 +22,7 @@
 #include "dsp/frequency_table.h"
 #include "dsp/ui/graph_dlg.h"
 #include "platform/ui/qt_message_hub.h"
+#include "tests/support/qt_program_state_scope.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ protected:
         return out;
     }
 
+    CQtProgramStateScope m_state;
     RecordingOwner m_owner;  // outlives the graph
     CGraphDlg m_dlg;
 };

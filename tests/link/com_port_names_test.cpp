@@ -12,6 +12,7 @@
 #include "link/ftdi_latency.h"
 #include "link/port_info.h"
 #include "platform/profile_store.h"
+#include "tests/support/program_state_scope.h"
 
 namespace {
 
@@ -48,22 +49,16 @@ std::string ReadFile(const fs::path& file)
 
 class ComPortNames : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        ::unsetenv("KPA_COM_PORTS");
-        SetComPortProfileLookup(nullptr);
-    }
+    CProgramStateScope m_state;
 };
 
 TEST_F(ComPortNames, ResolveInOrderEnvironmentProfileFixedBlocks)
 {
     ::setenv("KPA_COM_PORTS", "COM200=/dev/pts/7; com5 = /tmp/ttyV0 ;junk;COM0=/x;=/y", 1);
-    std::map<std::string, std::string> profile = {{"COM5", "/dev/profile5"}, {"COM7", "/dev/profile7"},
-                                                  {"COM300", "/dev/ttyV300"}};
-    SetComPortProfileLookup([&](const std::string& name) {
-        auto it = profile.find(name);
-        return it == profile.end() ? std::string() : it->second;
-    });
+    // The profile of the scope's configuration folder.
+    for (const auto& [name, path] : {std::pair{"COM5", "/dev/profile5"}, std::pair{"com7", " /dev/profile7 "},
+                                     std::pair{"COM300", "/dev/ttyV300"}})
+        ASSERT_TRUE(WriteProfileString("Ports", name, path));
     struct Case {
         const char* name;
         const char* path;
@@ -82,33 +77,26 @@ TEST_F(ComPortNames, ResolveInOrderEnvironmentProfileFixedBlocks)
 
 TEST_F(ComPortNames, ProfileSectionPortsMapsAndListsNamesByDefault)
 {
-    TempDir config;
-    const char* old = ::getenv("XDG_CONFIG_HOME");
-    std::string saved = old ? old : "";
-    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-    const fs::path present = config.Path() / "ttyP";
+    // The scope points XDG_CONFIG_HOME at this folder.
+    const fs::path config = m_state.Path("config");
+    const fs::path present = config / "ttyP";
     WriteFile(present, "");
-    const fs::path envTarget = config.Path() / "ttyE";
+    const fs::path envTarget = config / "ttyE";
     WriteFile(envTarget, "");
     ASSERT_TRUE(WriteProfileString("Ports", "COM12", present.string()));
-    ASSERT_TRUE(WriteProfileString("Ports", "COM13", (config.Path() / "absent").string()));
+    ASSERT_TRUE(WriteProfileString("Ports", "COM13", (config / "absent").string()));
     ASSERT_TRUE(WriteProfileString("Ports", "COM14", present.string()));
     ASSERT_TRUE(WriteProfileString("Ports", "not a port", present.string()));
     ::setenv("KPA_COM_PORTS", ("COM14=" + envTarget.string()).c_str(), 1);
-    SetComPortProfileLookup(nullptr);
 
     EXPECT_EQ(ResolveComPortPath("COM12"), present.string());
     EXPECT_EQ(ResolveComPortPath("COM14"), envTarget.string());
     EXPECT_EQ(ResolveComPortPath("COM15"), "/dev/ttyS14");
     // Listed when the target exists; the environment wins for COM14.
     std::vector<std::string> listed;
-    for (const ComPortEntry& entry : ListComPorts((config.Path() / "no-sys").string()))
+    for (const ComPortEntry& entry : ListComPorts((config / "no-sys").string()))
         listed.push_back(entry.comName + "=" + entry.devicePath);
     EXPECT_EQ(listed, (std::vector<std::string>{"COM12=" + present.string(), "COM14=" + envTarget.string()}));
-    if (old)
-        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else
-        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(ComPortNames, FixedNameOfDevicePath)

@@ -22,6 +22,7 @@
 #include "platform/ui/qt_message_hub.h"
 #include "res/log_template.h"
 #include "tests/support/on_board_mode_scope.h"
+#include "tests/support/qt_program_state_scope.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ protected:
         QTest::keyClicks(edit, text);
     }
 
+    CQtProgramStateScope m_state;
     FakePort m_port;
     RecordingOwner m_owner;
     CLogDlg m_dlg {&m_owner, &m_port};
@@ -326,7 +328,7 @@ TEST(LogFileChoice, UnwritableProgramFolderFallsBackToTheStateFolder)
 
 TEST(LogDlgOwner, EngineMessagesReachTheOwner)
 {
-    int savedMode = g_OnBoardMode;
+    CQtProgramStateScope state;
     g_OnBoardMode = 1;
     FakePort port;
     RecordingOwner owner;
@@ -339,7 +341,6 @@ TEST(LogDlgOwner, EngineMessagesReachTheOwner)
     EXPECT_TRUE(ProcessUntil([&] { return port.m_written == line; }));
     port.m_input = "{\r\n    \"returnValue\": false\r\n}\r\n";
     EXPECT_TRUE(ProcessUntil([&] { return owner.m_seen.size() >= 7; }));
-    g_OnBoardMode = savedMode;
     EXPECT_EQ(owner.m_seen,
         (std::vector<uint32_t> {WM_KPA_READBACK_PROGRESS, WM_KPA_READBACK_END, WM_KPA_READBACK_DONE,
             WM_KPA_READBACK_IDLE, WM_KPA_MAIN_COMMAND, WM_KPA_SNAPSHOT_READBACK, WM_KPA_READBACK_DONE}));

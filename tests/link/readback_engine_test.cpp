@@ -10,6 +10,7 @@
 #include "link/device_manager.h"
 #include "link/shell_commands.h"
 #include "tests/support/on_board_mode_scope.h"
+#include "tests/support/program_state_scope.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ protected:
         m_engine.QueueCommandLine(line);
     }
 
+    CProgramStateScope m_state;
     FakeShellPort m_port;
     RecordingSink m_sink;
     CReadbackEngine m_engine {m_port, m_sink};

@@ -17,7 +17,9 @@
 
 #include "link/register_images.h"
 #include "tests/sim/bridge_sim.h"
+#include "tests/support/bridge_session.h"
 #include "tests/support/packets_so_far.h"
+#include "tests/support/program_state_scope.h"
 #include "tests/support/recording_host.h"
 
 namespace {
@@ -27,25 +29,12 @@ using Bytes = std::vector<uint8_t>;
 // Enough for the simulated bridge to answer, so the time-out cases need not wait 2 s.
 constexpr std::chrono::milliseconds kShortAnswerTimeout{200};
 
-// A log line without its clock part, which must have the form HH:MM:SS.
-std::string WithoutTime(const std::string& line)
-{
-    static const std::regex kTime(R"(^Time\[([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]\]\t)");
-    std::smatch match;
-    if (!std::regex_search(line, match, kTime))
-        return "bad time: " + line;
-    return match.suffix().str();
-}
-
 // The device manager connected over a pty to the simulated bridge as COM200.
 class SerialLink : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_sim.IsRunning());
-        ResetRegisterImages();
-        g_OnBoardMode = 0;
-        Dm().SetTransferSuppressed(false);
         Dm().SetMainWindow(&m_host);
         ::setenv("KPA_COM_PORTS", ("COM200=" + m_sim.SlavePath()).c_str(), 1);
         ASSERT_TRUE(Dm().Connect(INTERFACE_SERIAL));
@@ -54,16 +43,11 @@ protected:
         m_host.Clear();
     }
 
-    void TearDown() override
-    {
-        Dm().ResetState();
-        ::unsetenv("KPA_COM_PORTS");
-    }
-
     static CDeviceManager& Dm() { return CDeviceManager::GetInstance(); }
 
     std::vector<Bytes> PacketsSoFar() { return ::PacketsSoFar(m_sim); }
 
+    CProgramStateScope m_state;
     RecordingHost m_host;
     CBridgeSim m_sim;
 };
@@ -165,7 +149,7 @@ TEST_F(SerialLink, RegisterWritesTable)
             EXPECT_TRUE(logs.empty());
         } else {
             ASSERT_EQ(logs.size(), 1u);
-            EXPECT_EQ(WithoutTime(logs[0]), c.logLine);
+            EXPECT_EQ(LogLineWithoutTime(logs[0]), c.logLine);
         }
         if (!c.linkOpen) {
             ASSERT_TRUE(Dm().OpenSerial("COM200", 38400, 0, 8, 0));
@@ -319,7 +303,7 @@ TEST_F(SerialLink, SuppressedTransfersSendNothingButStillLog)
     Dm().WriteRaw(raw, 3);
     EXPECT_EQ(g_RegisterImage32[0x85], 0x01020304u);
     ASSERT_EQ(m_host.Logs().size(), 2u);
-    EXPECT_EQ(WithoutTime(m_host.Logs()[0]), "Slave[0x56]\tAddress[0x05]\tData[0x77]");
+    EXPECT_EQ(LogLineWithoutTime(m_host.Logs()[0]), "Slave[0x56]\tAddress[0x05]\tData[0x77]");
     Dm().SetTransferSuppressed(false);
     EXPECT_TRUE(PacketsSoFar().empty());
     EXPECT_EQ(m_sim.ReceivedBytes().size(), 5u);  // the marker write only

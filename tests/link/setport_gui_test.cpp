@@ -24,6 +24,7 @@
 #include "link/device_manager.h"
 #include "platform/ui/qt_file_dialog.h"
 #include "res/setport_template.h"
+#include "tests/support/qt_program_state_scope.h"
 #include "tests/support/recording_host.h"
 
 namespace {
@@ -55,8 +56,7 @@ void Click(CSetportDlg& dialog, int id)
 
 class SetportDialog : public ::testing::Test {
 protected:
-    void SetUp() override { g_OnBoardMode = 0; }
-    void TearDown() override { g_OnBoardMode = 0; }
+    CQtProgramStateScope m_state;
     RecordingHost m_host;
 };
 
@@ -154,19 +154,10 @@ class FileChoice : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kpa-pick-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_temp = pattern;
-        SetFileDialog(&m_script);
-        SetFolderPicker(&m_script);
+        m_temp = m_state.Folder();
     }
-    void TearDown() override
-    {
-        SetFileDialog(nullptr);
-        SetFolderPicker(nullptr);
-        std::filesystem::remove_all(m_temp);
-    }
-    CScriptedFileDialog m_script;
+    CQtProgramStateScope m_state;
+    CScriptedFileDialog& m_script = m_state.Files();
     std::string m_temp;
 };
 

@@ -12,6 +12,7 @@
 #include "link/readback_engine.h"
 #include "link/shell_commands.h"
 #include "tests/sim/tv_shell_sim.h"
+#include "tests/support/program_state_scope.h"
 #include "tests/support/recording_host.h"
 
 namespace {
@@ -52,15 +53,6 @@ protected:
         ASSERT_TRUE(m_dm.OpenSerial(kComName, 115200, 0, 8, 0));
         g_OnBoardMode = 1;
     }
-    void TearDown() override
-    {
-        g_OnBoardMode = 0;
-        // Its start value, for the tests that turn it off.
-        g_LocalEcho = 1;
-        m_dm.Close();
-        m_dm.SetMainWindow(nullptr);
-        unsetenv("KPA_COM_PORTS");
-    }
     // Ticks the engine until `done` holds (or the link is clearly broken).
     template <class Done>
     bool TickUntil(CReadbackEngine& engine, Done done)
@@ -75,6 +67,7 @@ protected:
         return true;
     }
 
+    CProgramStateScope m_state;
     CTvShellSim m_shell;
     RecordingHost m_host;
     CDeviceManager& m_dm = CDeviceManager::GetInstance();

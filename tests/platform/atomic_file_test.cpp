@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "platform/atomic_file.h"
+#include "tests/support/program_state_scope.h"
 #include "tests/support/recording_host.h"
 
 namespace {
@@ -27,22 +28,16 @@ class AtomicFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "kpa-atomic-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
+        m_folder = m_state.Path("files");
+        ASSERT_TRUE(fs::create_directory(m_folder));
         m_path = m_folder + "/settings.txt";
-    }
-    void TearDown() override
-    {
-        SetAtomicWriteFaultHook({});
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
     }
     size_t FilesInFolder() const
     {
         return static_cast<size_t>(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()));
     }
 
+    CProgramStateScope m_state;
     std::string m_folder;
     std::string m_path;
 };

@@ -259,22 +259,12 @@ TEST(DialogLayer, DestroyingTheWindowInsideItsOwnHandlerIsSafe)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-TEST(DialogLayer, WindowsFileFiltersBecomeQtFilters)
+TEST(DialogLayer, WindowsFileFiltersBecomeOneQtFilterText)
 {
-    struct Case {
-        const char* windows;
-        const char* qt;
-    };
-    const Case cases[] = {
-        // "*.*" matches every name on Windows, files without a dot too.
-        {"txt File(*.txt)|*.txt|All File(*.*)|*.*|", "txt File (*.txt);;All File (*)"},
-        {"Config (*.cfg)|*.cfg||", "Config (*.cfg)"},
-        {"Sheets|*.xls;*.xml|", "Sheets (*.xls *.xml)"},
-        {"A|*.a||B|*.b|", "A (*.a)"},
-        {"", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ConvertFileFilter(c.windows), c.qt) << c.windows;
+    // The entries themselves are tested with platform/file_filter.
+    EXPECT_EQ(ConvertFileFilter("txt File(*.txt)|*.txt|All File(*.*)|*.*|"), "txt File (*.txt);;All File (*)");
+    EXPECT_EQ(ConvertFileFilter("Config (*.cfg)|*.cfg||"), "Config (*.cfg)");
+    EXPECT_EQ(ConvertFileFilter(""), "");
 }
 
 TEST(DialogLayer, ScriptedDialogsAnswerInOrderAndRecord)

@@ -13,6 +13,7 @@
 #include "platform/atomic_file.h"
 #include "platform/private_profile.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/program_state_scope.h"
 
 namespace {
 
@@ -436,7 +437,7 @@ TEST(PrivateProfileWrite, ConcurrentWritersLoseNoKey)
 
 class ProfileBatch : public ::testing::Test {
 protected:
-    void TearDown() override { SetAtomicWriteFaultHook({}); }
+    CProgramStateScope m_state;
     TempFolder m_folder;
 };
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/profile_store.h"
+#include "tests/support/program_state_scope.h"
 
 namespace {
 
@@ -15,27 +16,8 @@ namespace fs = std::filesystem;
 
 class ProfileStore : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* value = std::getenv("XDG_CONFIG_HOME");
-        m_saved = value ? std::optional<std::string>(value) : std::nullopt;
-        std::string pattern = (fs::temp_directory_path() / "kpa-profile-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_config = pattern;
-        setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_saved)
-            setenv("XDG_CONFIG_HOME", m_saved->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-        std::error_code ignored;
-        fs::remove_all(m_config, ignored);
-    }
-
-    std::optional<std::string> m_saved;
-    std::string m_config;
+    CProgramStateScope m_state;
+    std::string m_config = m_state.Path("config");
 };
 
 TEST_F(ProfileStore, LivesUnderTheConfigHome)

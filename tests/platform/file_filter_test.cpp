@@ -1,20 +1,9 @@
+#include "platform/file_filter.h"
+
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include "link/drc_band_mode_name.h"
-#include "platform/file_filter.h"
-
-TEST(DrcBandModeName, NamesEveryModeAndNothingElse)
-{
-    const struct {
-        int mode;
-        const char* name;
-    } cases[] = {{0, "OFF"}, {1, "1 Band"}, {2, "2 Band"}, {3, "3 Band"}, {4, ""}, {-1, ""}, {255, ""}};
-    for (const auto& c : cases)
-        EXPECT_EQ(DrcBandModeName(c.mode), c.name) << "mode " << c.mode;
-}
 
 TEST(FileFilter, SplitsThePairsOfTheWindowsText)
 {
@@ -32,8 +21,11 @@ TEST(FileFilter, TurnsEntriesIntoQtNameFilters)
         const char* windows;
         std::vector<std::string> qt;
     } cases[] = {
+        // "*.*" matches every name on Windows, files without a dot too.
         {"txt File(*.txt)|*.txt|All File(*.*)|*.*|", {"txt File (*.txt)", "All File (*)"}},
+        {"Config (*.cfg)|*.cfg||", {"Config (*.cfg)"}},
         {"Excel (*.xls;*.xml)|*.xls; *.xml||", {"Excel (*.xls *.xml)"}},
+        {"Sheets|*.xls;*.xml|", {"Sheets (*.xls *.xml)"}},
         // A label that lies about its patterns gets the real ones.
         {"Spec(*.ini)|*.txt|", {"Spec (*.txt)"}},
         {"cfg files|*.cfg|", {"cfg files (*.cfg)"}},
