@@ -7,6 +7,7 @@
 #include "app/ui/main_dlg.h"
 #include "pages/ui/input_dlg.h"
 #include "pages/ui/input_wf_dlg.h"
+#include "pages/ui/register_map_dlg.h"
 #include "pages/ui/volume_dlg.h"
 #include "pages/ui/volume_wf_dlg.h"
 
@@ -49,5 +50,8 @@ PageFactories BuiltInPages()
     };
     pages[static_cast<int>(PageId::Volume)] = MakeVolumePage<CVolumeDlg>;
     pages[static_cast<int>(PageId::VolumeWF)] = MakeVolumePage<CVolumeWFDlg>;
+    pages[static_cast<int>(PageId::RegisterMap)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<CRegisterMapDlg>(&owner);
+    };
     return pages;
 }
