@@ -69,7 +69,7 @@ TEST(AppStart, ARefusedDownloadLeavesTheRunningOneAlone)
         ASSERT_TRUE(dialog.CreateMainWindow());
         std::atomic<bool> release{false};
         std::atomic<int> runs{0};
-        dialog.SetDownloadWorkers({}, [&] {
+        dialog.SetDownloadWorkers({}, [&](const DownloadRequest&) {
             ++runs;
             while (!release.load())
                 std::this_thread::yield();

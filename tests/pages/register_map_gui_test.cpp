@@ -3,6 +3,7 @@
 // edits, and when its write buttons may be used.
 #include "pages/ui/register_map_dlg.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,20 @@ TEST_F(RegisterMap, TypedCellsStoreTheirValueAndShowItFormatted)
     TypeIntoCell(kByteGrid, 3, 11, "zz");
     EXPECT_EQ(g_RegisterImage1[0x2A], 0x05);
     EXPECT_EQ(Map()->GridGetItemText(kByteGrid, 3, 11), "05");
+}
+
+TEST_F(RegisterMap, RunsWaitWhileADownloadRuns)
+{
+    const std::string path = State().Path("one.txt");
+    std::ofstream(path) << "[Information]\nNumberOfSection=1\nNameOfSection00=Input\n[Input]\nNumberOfData=1\n"
+                           "SizeOfData=01\nData00=20:01\n";
+    SendKpaMessage(&Window(), KpaMessage{WM_KPA_START_DOWNLOAD, 0, 0, path, {}});
+    ASSERT_TRUE(Window().IsWorkerRunning());
+    for (int id : {kReadBytes, kReadWords, kWriteBytes, kWriteWords})
+        EXPECT_FALSE(Map()->IsItemEnabled(id)) << id;
+    Window().PumpMessagesWhileBusy();
+    EXPECT_TRUE(Map()->IsItemEnabled(kReadBytes));
+    EXPECT_TRUE(Map()->IsItemEnabled(kReadWords));
 }
 
 }  // namespace

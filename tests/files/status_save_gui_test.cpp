@@ -1,0 +1,214 @@
+// "Save Status" of the real main window, for both chips and for one, read back
+// by an outside reader and compared with files put together from the frame's
+// rules by hand and the pages' own section writers.
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "app/ui/main_dlg.h"
+#include "link/register_images.h"
+#include "pages/ui/input_dlg.h"
+#include "pages/ui/input_wf_dlg.h"
+#include "pages/ui/volume_dlg.h"
+#include "pages/ui/volume_wf_dlg.h"
+#include "platform/atomic_file.h"
+#include "res/main_page_template.h"
+#include "state/shared_state.h"
+#include "tests/files/status_test_support.h"
+#include "tests/support/qt_main_window_fixture.h"
+
+namespace {
+
+using namespace main_page_ids;
+
+// The main window's "Save Status" button.
+constexpr int kSaveStatusButton = 1011;
+
+class SaveStatus : public MainWindowFixture {
+protected:
+    // What one page writer puts into a file of its own: the part of a saved
+    // file that belongs to that page.
+    template <class Fn>
+    std::string WriterOutput(const std::string& name, Fn write)
+    {
+        const std::string path = State().Path(name);
+        std::filesystem::remove(path);
+        write(path);
+        return FileBytes(path);
+    }
+    std::string InputSection(PageId id)
+    {
+        return WriterOutput("input.txt", [&](const std::string& path) { Page<CInputDlg>(id)->WriteSettingsSection(path); });
+    }
+    std::string VolumeSection(PageId id)
+    {
+        return WriterOutput("volume.txt", [&](const std::string& path) { Page<CVolumeDlg>(id)->WriteSettingsSection(path); });
+    }
+    // Saves through the main window's "Save Status" into name.
+    std::string SaveBoth(const std::string& name)
+    {
+        const std::string path = State().Path(name);
+        State().Files().PushPath(path);
+        Click(kMainWindowControls, kSaveStatusButton);
+        return path;
+    }
+    std::string SaveChip(int chip, const std::string& name)
+    {
+        const std::string path = State().Path(name);
+        State().Files().PushPath(path);
+        Click(PageId::Main, chip == 0 ? kSaveStatus1 : kSaveStatus2);
+        return path;
+    }
+    void TwoChipMode()
+    {
+        Click(PageId::Main, kTwoChipMode);
+        DeliverPosted();
+        ASSERT_EQ(g_TwoChipMode, 1);
+    }
+    static std::string Information(const std::string& twoChip, int count, const std::vector<std::string>& names)
+    {
+        std::vector<std::string> lines = {"[Information]",   "2ChipMode=" + twoChip, "ParallelBTLMode=0",
+                                          "BQ_Button=0",     "SoundOnOff=0",          "PhaseWeighting=0.01",
+                                          "NumberOfSection=" + std::string(count < 10 ? "0" : "") + std::to_string(count)};
+        for (size_t i = 0; i < names.size(); ++i)
+            lines.push_back("NameOfSection" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "=" + names[i]);
+        return IniText(lines);
+    }
+    static std::string Sound(const std::string& section, const std::string& line)
+    {
+        return IniText({"[" + section + "]", "NumberOfData=01", "SizeOfData=01", "Data00=" + line});
+    }
+};
+
+const std::vector<std::string> kChipOneNames = {"Input",  "PreProcessor", "DRC",   "RS DRC",
+                                                "Volume", "Sound On/Off", "Output"};
+
+TEST_F(SaveStatus, OneChipFileFromTheStartUpDefaults)
+{
+    const std::string path = SaveBoth("one.txt");
+    // Master volume 0x00 and fine 0 read "-295.000 dB"; the chip-1 line of a file
+    // of both chips names the register twice.
+    const std::string expected = Information("0", 7, kChipOneNames) + InputSection(PageId::Input) +
+                                 VolumeSection(PageId::Volume) +
+                                 Sound("Sound On/Off", "0C:00 % Master Volume : Master Volume : -295.000 dB");
+    EXPECT_EQ(FileBytes(path), expected);
+
+    const std::vector<IniEntry> entries = ReadWithConfigParser(path);
+    ASSERT_GE(entries.size(), 7u);
+    EXPECT_EQ(entries[0], IniEntry("Information", "2ChipMode", "0"));
+    EXPECT_EQ(entries[5], IniEntry("Information", "NumberOfSection", "07"));
+    EXPECT_EQ(entries.back(), IniEntry("Sound On/Off", "Data00", "0C:00 % Master Volume : Master Volume : -295.000 dB"));
+    for (const auto& [section, key, value] : entries)
+        EXPECT_EQ(section.find("#2"), std::string::npos) << section;
+    EXPECT_TRUE(State().Boxes().Texts().empty());
+}
+
+TEST_F(SaveStatus, TwoChipFileNamesChipTwoWithItsMark)
+{
+    TwoChipMode();
+    g_RegisterImage2[0x0C] = 0xCF;
+    const std::string path = SaveBoth("two.txt");
+    std::vector<std::string> names = kChipOneNames;
+    for (const std::string& name : kChipOneNames)
+        names.push_back(name + " #2");
+    // -24.000 dB: (0xCF - 255) * 0.5.
+    const std::string expected =
+        Information("1", 14, names) + InputSection(PageId::Input) + VolumeSection(PageId::Volume) +
+        Sound("Sound On/Off", "0C:00 % Master Volume : Master Volume : -295.000 dB") + InputSection(PageId::InputWF) +
+        VolumeSection(PageId::VolumeWF) +
+        Sound("Sound On/Off #2", "0C:CF % Master Volume : Master Volume : -24.000 dB");
+    EXPECT_EQ(FileBytes(path), expected);
+    const std::vector<IniEntry> entries = ReadWithConfigParser(path);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), IniEntry("Information", "NameOfSection12", "Sound On/Off #2")),
+              entries.end());
+}
+
+TEST_F(SaveStatus, AChipFileCarriesChipOneNames)
+{
+    TwoChipMode();
+    g_RegisterImage1[0x0C] = 0xFF;
+    g_RegisterImage2[0x0C] = 0xCF;
+    const struct {
+        int chip;
+        std::string pages;
+        std::string sound;
+    } kCases[] = {
+        {0, InputSection(PageId::Input) + VolumeSection(PageId::Volume), "0C:FF % Master Volume : 0.000 dB"},
+        {1,
+         WriterOutput("input2.txt",
+                      [&](const std::string& p) { Page<CInputWFDlg>(PageId::InputWF)->WriteSingleChipSection(p); }) +
+             WriterOutput("volume2.txt",
+                          [&](const std::string& p) { Page<CVolumeWFDlg>(PageId::VolumeWF)->WriteSingleChipSection(p); }),
+         "0C:CF % Master Volume : Master Volume : -24.000 dB"},
+    };
+    for (const auto& c : kCases) {
+        const std::string path = SaveChip(c.chip, "chip" + std::to_string(c.chip) + ".txt");
+        EXPECT_EQ(FileBytes(path), Information("1", 7, kChipOneNames) + c.pages + Sound("Sound On/Off", c.sound))
+            << "chip " << c.chip;
+        for (const auto& [section, key, value] : ReadWithConfigParser(path))
+            EXPECT_EQ(section.find("#2"), std::string::npos) << section;
+    }
+    // Chip 2's Volume of a file of its own: the four level lines, no master.
+    const std::vector<IniEntry> entries = ReadWithConfigParser(State().Path("chip1.txt"));
+    int volumeLines = 0;
+    for (const auto& [section, key, value] : entries)
+        volumeLines += section == "Volume" && key.rfind("Data", 0) == 0;
+    EXPECT_EQ(volumeLines, 4);
+}
+
+TEST_F(SaveStatus, SavingOverAFileStartsEmpty)
+{
+    const std::string path = State().Path("old.txt");
+    WriteFileBytes(path, IniText({"[Information]", "Stale=1", "[Old]", "Key=1"}));
+    SaveBoth("old.txt");
+    for (const auto& [section, key, value] : ReadWithConfigParser(path)) {
+        EXPECT_NE(key, "Stale");
+        EXPECT_NE(section, "Old");
+    }
+}
+
+TEST_F(SaveStatus, CancelWritesNothing)
+{
+    auto files = [&] {
+        return std::distance(std::filesystem::recursive_directory_iterator(State().Folder()),
+                             std::filesystem::recursive_directory_iterator());
+    };
+    const auto before = files();
+    State().Files().PushCancel();
+    Click(kMainWindowControls, kSaveStatusButton);
+    EXPECT_EQ(files(), before);
+    ASSERT_EQ(State().Files().Requests().size(), 1u);
+    const FileDialogRequest request = State().Files().Requests()[0];
+    EXPECT_TRUE(request.save);
+    EXPECT_EQ(request.defaultExt, "txt");
+    EXPECT_EQ(request.filter, "txt File(*.txt)|*.txt|All File(*.*)|*.*|");
+}
+
+TEST_F(SaveStatus, ASaveIntoAReadOnlyFolderKeepsTheOldFile)
+{
+    const std::string folder = State().Path("locked");
+    std::filesystem::create_directory(folder);
+    const std::string path = folder + "/status.txt";
+    const std::string old = IniText({"[Information]", "2ChipMode=1"});
+    WriteFileBytes(path, old);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    // Root writes into any folder: the refusal a user meets is injected for it.
+    SetAtomicWriteFaultHook([](AtomicWriteStep step, const std::string&) {
+        return step == AtomicWriteStep::CreateTemporary ? EACCES : 0;
+    });
+    State().Files().PushPath(path);
+    Click(kMainWindowControls, kSaveStatusButton);
+    SetAtomicWriteFaultHook({});
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    EXPECT_EQ(FileBytes(path), old);
+    const std::vector<std::string> boxes = State().Boxes().Texts();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Save Failed", 0), 0u) << boxes[0];
+}
+
+}  // namespace
