@@ -60,13 +60,14 @@ void CDeviceManager::ResetState()
     m_pMainWnd = nullptr;
     {
         std::lock_guard lock(m_transferLock);
-        ClosePortLocked();
+        CloseAllLocked();
         m_pSerialPort = nullptr;
         m_pAppSerialPort = nullptr;
+        m_cypressFactory = nullptr;
+        m_atUsbHidPaths.clear();
     }
     m_nInterface = INTERFACE_SERIAL;
     m_bSuppressTransfer = 0;
-    m_bAtmelOpen = 0;
     m_answerTimeout = kDefaultAnswerTimeout;
     m_writeTimeout = kDefaultWriteTimeout;
 }
@@ -80,23 +81,26 @@ CSerialPortHandle* CDeviceManager::ApplicationPort()
 bool CDeviceManager::Connect(int kind)
 {
     m_pMainWnd = static_cast<ILinkHost*>(m_pHost);
-    m_nInterface = kind;
-    if (kind != INTERFACE_SERIAL)
+    bool closed = false;
+    {
+        // Whatever link was open goes first, so that a switch of bridges never
+        // leaves the old device held.
+        std::lock_guard lock(m_transferLock);
+        closed = CloseAllLocked();
+        m_nInterface = kind;
+        if (kind == INTERFACE_SERIAL)
+            m_pSerialPort = ApplicationPort();
+    }
+    if (kind == INTERFACE_CYPRESS_USB || kind == INTERFACE_ATMEL_HID)
         return ConnectUsb();
-    m_pSerialPort = ApplicationPort();
-    return true;
+    if (closed)
+        SetStatusText(kDisconnected);
+    return kind == INTERFACE_SERIAL;
 }
 
 void CDeviceManager::Disconnect()
 {
     Close();
-}
-
-bool CDeviceManager::ConnectUsb()
-{
-    // The USB bridges are not available in this build.
-    SetStatusText(kDisconnected);
-    return false;
 }
 
 void CDeviceManager::SetStatusText(const std::string& text)
@@ -127,8 +131,11 @@ void CDeviceManager::Close()
         case INTERFACE_SERIAL:
             ClosePortLocked();
             break;
+        case INTERFACE_CYPRESS_USB:
+            CloseCypressLocked();
+            break;
         case INTERFACE_ATMEL_HID:
-            m_bAtmelOpen = 0;
+            CloseAtmelLocked();
             break;
         default:
             break;
@@ -146,6 +153,8 @@ bool CDeviceManager::IsConnected() const
         CSerialPortHandle* port = m_pSerialPort;
         return port != nullptr && port->IsOpen();
     }
+    case INTERFACE_CYPRESS_USB:
+        return m_bCypressOpen.load();
     case INTERFACE_ATMEL_HID:
         return m_bAtmelOpen.load() != 0;
     default:
@@ -240,6 +249,12 @@ int CDeviceManager::TransferSerial(const uint8_t* packet, int length, uint8_t* r
         std::lock_guard lock(m_transferLock);
         count = SerialTransaction(packet, length, reply, after, firstBytes);
     }
+    FinishTransfer(after, firstBytes);
+    return count;
+}
+
+void CDeviceManager::FinishTransfer(AfterTransfer after, const uint8_t (&firstBytes)[6])
+{
     // The GUI hand-offs wait for the GUI thread: never under the lock.
     switch (after) {
     case AfterTransfer::Nak:
@@ -257,10 +272,23 @@ int CDeviceManager::TransferSerial(const uint8_t* packet, int length, uint8_t* r
     case AfterTransfer::HungUp:
         SetStatusText(kDisconnected);
         break;
+    case AfterTransfer::UsbNak:
+        NotifyUser("NAK");
+        break;
+    case AfterTransfer::UsbSilent:
+        SetStatusText(kDisconnected);
+        NotifyUser("USB is Disconnected!!!");
+        break;
+    case AfterTransfer::Reconnected:
+        SetStatusText("USB (Atmel)");
+        break;
+    case AfterTransfer::ReconnectFailed:
+        SetStatusText(kDisconnected);
+        NotifyUser("Can not Connect USB Interface!");
+        break;
     case AfterTransfer::Nothing:
         break;
     }
-    return count;
 }
 
 int CDeviceManager::SerialTransaction(const uint8_t* packet, int length, uint8_t* reply,
@@ -345,13 +373,6 @@ int CDeviceManager::SerialTransaction(const uint8_t* packet, int length, uint8_t
         std::memcpy(reply, received.data() + from, kReplyCopy);
     }
     return count;
-}
-
-int CDeviceManager::TransferUsb(const uint8_t* packet, int length, uint8_t* reply)
-{
-    const CFrameScope frame(m_frameLock);
-    LogTransfer(packet, length);
-    return 0;
 }
 
 void CDeviceManager::WriteRaw(const uint8_t* bytes, int count)

@@ -3,11 +3,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "link/bridge_packets.h"
+#include "link/cypress_usb_device.h"
 #include "link/frame_lock.h"
 #include "link/link_host.h"
 #include "link/register_images.h"
@@ -70,8 +72,15 @@ public:
     // SerialPort() at it. Without a call the device manager's own port is used.
     void SetApplicationSerialPort(CSerialPortHandle* port);
 
-    // Back to the start-up state: closed, serial, no host, default deadlines.
-    // Tells no host about the close.
+    // Where Connect(INTERFACE_CYPRESS_USB) finds its bridges; without a factory
+    // (or with an empty one) the libusb bridge of CreateCypressUsbDevice.
+    void SetCypressDeviceFactory(CypressUsbDeviceFactory factory);
+    // Where Connect(INTERFACE_ATMEL_HID) looks for the AtUsbHid library; empty:
+    // AtUsbHidLibraryPaths().
+    void SetAtUsbHidPaths(std::vector<std::string> paths);
+
+    // Back to the start-up state: every link closed, serial, no host, default
+    // deadlines and bridges. Tells no host about the close.
     void ResetState();
 
     // The link chosen by the last Connect (an InterfaceKind).
@@ -101,7 +110,11 @@ public:
     // One bridge packet and its answer. `reply` (at least 10 bytes) may be null.
     // Returns the number of bytes received.
     int TransferSerial(const uint8_t* packet, int length, uint8_t* reply);
+    // The same on the USB bridge that GetInterface names: 1 when the bridge took the
+    // packet (and answered a read), else 0.
     int TransferUsb(const uint8_t* packet, int length, uint8_t* reply);
+    // Connects the USB bridge that GetInterface names and shows the result in the
+    // link status text.
     bool ConnectUsb();
     // On Board mode: the packet as a TV-shell command line.
     int SendShellWrite(const uint8_t* packet, int length);
@@ -113,8 +126,8 @@ public:
     std::vector<std::string> EnumerateComPorts();
     int SetFtdiLatency();
 
-    // Held for a whole transaction on the port (packet out, answer in), and by
-    // open, close and raw writes. Readers outside the device manager take it with
+    // Held for a whole transaction on any bridge (packet out, answer in), and by
+    // open, close, connect and raw writes. Readers outside the device manager take it with
     // try_lock and skip their turn when it is busy.
     std::mutex& TransferLock() { return m_transferLock; }
     // Held by a bank frame from its bank switch to its reset (CFrameScope), and by
@@ -129,10 +142,19 @@ private:
     CDeviceManager() = default;
 
     // What a finished transaction leaves to do once the lock is released.
-    enum class AfterTransfer { Nothing, Nak, TimedOut, HungUp };
+    enum class AfterTransfer { Nothing, Nak, TimedOut, HungUp, UsbNak, UsbSilent, Reconnected, ReconnectFailed };
 
     CSerialPortHandle* ApplicationPort();
     bool ClosePortLocked();
+    bool CloseCypressLocked();
+    bool CloseAtmelLocked();
+    bool CloseAllLocked();
+    bool ConnectUsbLocked(std::string& status);
+    bool ConnectCypressLocked();
+    bool ConnectAtmelLocked();
+    void FinishTransfer(AfterTransfer after, const uint8_t (&firstBytes)[6]);
+    int CypressTransaction(const uint8_t* packet, int length, uint8_t* reply, AfterTransfer& after);
+    int AtmelTransaction(const uint8_t* packet, int length, uint8_t* reply, AfterTransfer& after);
     void SetStatusText(const std::string& text);
     int SerialTransaction(const uint8_t* packet, int length, uint8_t* reply, AfterTransfer& after,
                           uint8_t (&firstBytes)[6]);
@@ -142,6 +164,14 @@ private:
     AtomicPointer<CSerialPortHandle> m_pSerialPort;
     AtomicPointer<ILinkHost> m_pMainWnd;
     std::atomic<uint8_t> m_bAtmelOpen{0};
+    // The Cypress bridge and its endpoints, used under the transfer lock; whether it
+    // is open is also kept where any thread may read it.
+    std::unique_ptr<ICypressUsbDevice> m_pUsbDevice;
+    const CUsbBulkEndPoint* m_pBulkOutEndPoint = nullptr;
+    const CUsbBulkEndPoint* m_pBulkInEndPoint = nullptr;
+    std::atomic<bool> m_bCypressOpen{false};
+    CypressUsbDeviceFactory m_cypressFactory;
+    std::vector<std::string> m_atUsbHidPaths;
     std::atomic<std::chrono::milliseconds> m_answerTimeout{kDefaultAnswerTimeout};
     std::atomic<std::chrono::milliseconds> m_writeTimeout{kDefaultWriteTimeout};
 

@@ -19,7 +19,8 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 SavedPortResult ReopenForLinkMode(CDeviceManager& device, int baud)
 {
-    if (!device.IsConnected())
+    // The TV shell is reached only over a COM port; a USB bridge keeps its link.
+    if (device.GetInterface() != INTERFACE_SERIAL || !device.IsConnected())
         return SavedPortResult::LinkClosed;
     PortInfo info;
     const bool named = PortInfo::Parse(GetProfileString(profile_keys::kMainSection, profile_keys::kPortInfo), info);
@@ -51,6 +52,17 @@ SavedPortResult ReopenSavedPort(CDeviceManager& device, SavedPortUse use)
     if (!PortInfo::NamesComPort(portInfo))
         return SavedPortResult::NothingSaved;
     return OpenAndSavePort(device, portInfo) ? SavedPortResult::Opened : SavedPortResult::Failed;
+}
+
+bool ReconnectLink(CDeviceManager& device)
+{
+    const int kind = device.GetInterface();
+    if (kind == INTERFACE_SERIAL)
+        return ReopenSavedPort(device, SavedPortUse::Connect) == SavedPortResult::Opened;
+    if (device.Connect(kind))
+        return true;
+    NotifyUser("Fail to Open USB");
+    return false;
 }
 
 bool OpenAndSavePort(CDeviceManager& device, const std::string& portInfo)

@@ -22,5 +22,7 @@ inline constexpr const char* kBrowseConfigFile = "Browse config file";
 
 // Our own: COM names mapped to device paths ("COM12=/dev/ttyUSB7").
 inline constexpr const char* kPortsSection = "Ports";
+// Our own: the VID:PID pairs of the Cypress bridges ("Device1=04B4:1004").
+inline constexpr const char* kCypressSection = "Cypress USB";
 
 }  // namespace profile_keys

@@ -8,6 +8,8 @@
 #include "pages/ui/input_dlg.h"
 #include "pages/ui/input_wf_dlg.h"
 #include "pages/ui/register_map_dlg.h"
+#include "pages/ui/subrix_dlg.h"
+#include "pages/ui/subrix_wf_dlg.h"
 #include "pages/ui/volume_dlg.h"
 #include "pages/ui/volume_wf_dlg.h"
 
@@ -52,6 +54,12 @@ PageFactories BuiltInPages()
     pages[static_cast<int>(PageId::VolumeWF)] = MakeVolumePage<CVolumeWFDlg>;
     pages[static_cast<int>(PageId::RegisterMap)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
         return std::make_unique<CRegisterMapDlg>(&owner);
+    };
+    pages[static_cast<int>(PageId::Subrix)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<CSubrixDlg>(&owner);
+    };
+    pages[static_cast<int>(PageId::SubrixWF)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<CSubrixWFDlg>(&owner);
     };
     return pages;
 }

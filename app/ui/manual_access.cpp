@@ -107,7 +107,7 @@ void CManualAccess::OnConnect()
     if (!device.IsTransferSuppressed() && device.IsConnected())
         device.Close();
     else
-        ReopenSavedPort(device, SavedPortUse::Connect);
+        ReconnectLink(device);
     // The box is push-like: keep it pressed exactly while the link is open.
     m_mainWindow.SetCheck(kConnect, !device.IsTransferSuppressed() && device.IsConnected());
 }

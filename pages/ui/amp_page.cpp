@@ -28,8 +28,8 @@ private:
     CAmpPage* m_page;
 };
 
-CAmpPage::CAmpPage(const DialogTemplate& tpl, CMessageTarget* mainWindow, int chip)
-    : CKpaPage(tpl, mainWindow, chip), m_wheelFilter(std::make_unique<WheelFilter>(this))
+CAmpPage::CAmpPage(const DialogTemplate& tpl, CMessageTarget* mainWindow, int chip, int markId)
+    : CKpaPage(tpl, mainWindow, chip), m_wheelFilter(std::make_unique<WheelFilter>(this)), m_markId(markId)
 {
 }
 
@@ -71,19 +71,25 @@ void CAmpPage::RefreshFromRegisters()
         FillControls();
 }
 
-void CAmpPage::ShowChipMark(int id, bool showInTwoChipMode)
+void CAmpPage::OnTwoChipLayout(bool twoChip)
+{
+    CKpaPage::OnTwoChipLayout(twoChip);
+    ShowChipMark();
+}
+
+void CAmpPage::ShowChipMark()
 {
     if (!g_TwoChipMode.load())
         return;
-    SetItemFont(id, "MS Shell Dlg", 20);
-    SetItemText(id, Chip() == 1 ? "#2" : "#1");
-    if (showInTwoChipMode)
-        ShowItem(id, true);
+    SetItemFont(m_markId, "MS Shell Dlg", 20);
+    SetItemText(m_markId, Chip() == 1 ? "#2" : "#1");
+    ShowItem(m_markId, true);
 }
 
-void CAmpPage::AddSliderRule(int id, std::function<void(int)> write)
+void CAmpPage::AddSliderRule(int id, std::function<void(int)> write, SliderWheel wheel)
 {
     m_sliderWrites[id] = write;
+    m_sliderWheels[id] = wheel;
     OnSliderReleased(id, write);
     OnSliderPressed(id, write);
     OnSliderKeyUp(id, write);
@@ -124,7 +130,7 @@ bool CAmpPage::OnWheel(QObject* slider, int delta)
     for (const auto& [id, write] : m_sliderWrites) {
         if (GetControl(id) != slider)
             continue;
-        if (delta == 0)
+        if (delta == 0 || m_sliderWheels[id] == SliderWheel::Ignored)
             return true;
         SetSliderPos(id, GetSliderPos(id) + (delta > 0 ? -1 : 1));
         write(GetSliderPos(id));

@@ -20,7 +20,8 @@ class QObject;
 // exists and the controls only while it does.
 class CAmpPage : public CKpaPage {
 public:
-    CAmpPage(const DialogTemplate& tpl, CMessageTarget* mainWindow, int chip);
+    // markId: the control that shows the chip mark.
+    CAmpPage(const DialogTemplate& tpl, CMessageTarget* mainWindow, int chip, int markId);
     ~CAmpPage() override;
 
     uint8_t Slave() const;
@@ -32,6 +33,8 @@ public:
 
     // Members from the image, then, with a window, the controls.
     void RefreshFromRegisters() override;
+    // Also puts the chip mark up when two-chip mode comes on.
+    void OnTwoChipLayout(bool twoChip) override;
 
 protected:
     // Stores value in the image and sends the register.
@@ -42,17 +45,19 @@ protected:
     // The controls from the members and the image (only with a window).
     virtual void FillControls() {}
 
-    // The chip mark ("#1" or "#2" in a 20-point font) in control id; shown in
-    // two-chip mode when showInTwoChipMode, else left as it is.
-    void ShowChipMark(int id, bool showInTwoChipMode);
+    // In two-chip mode the chip mark ("#1" or "#2" in a 20-point font) is set
+    // and shown; otherwise it is left as it is.
+    void ShowChipMark();
 
     // A slider that writes: write(position) runs when the thumb is pressed and
     // released, at each step of a drag, after each scroll action (a key, a click
     // on the groove) and when its key is let go,
     // before one of the page's cursor keys takes effect (with the position it
     // leaves), and after a wheel notch moved it one position. The writer compares
-    // with the register, so a position already written costs nothing.
-    void AddSliderRule(int id, std::function<void(int position)> write);
+    // with the register, so a position already written costs nothing. With
+    // SliderWheel::Ignored the wheel leaves the thumb where it is.
+    enum class SliderWheel { Steps, Ignored };
+    void AddSliderRule(int id, std::function<void(int position)> write, SliderWheel wheel = SliderWheel::Steps);
     // The keys that write the position before they move a slider (Qt key codes).
     void SetCursorKeys(std::vector<int> keys) { m_cursorKeys = std::move(keys); }
     // Ticks ids[index], or none when index is outside the group.
@@ -71,6 +76,8 @@ private:
     bool OnWheel(QObject* slider, int delta);
 
     std::map<int, std::function<void(int)>> m_sliderWrites;
+    std::map<int, SliderWheel> m_sliderWheels;
     std::vector<int> m_cursorKeys;
     std::unique_ptr<WheelFilter> m_wheelFilter;
+    int m_markId;
 };

@@ -45,7 +45,7 @@ int MixerId(int n, int offset)
 CInputDlg::CInputDlg(CMessageTarget* mainWindow) : CInputDlg(kInputTemplate, mainWindow, 0) {}
 
 CInputDlg::CInputDlg(const DialogTemplate& tpl, CMessageTarget* mainWindow, int chip)
-    : CAmpPage(tpl, mainWindow, chip)
+    : CAmpPage(tpl, mainWindow, chip, kChipMark + (chip == 1 ? kChipTwoIdOffset : 0))
 {
     SetCursorKeys({Qt::Key_Up, Qt::Key_Down});
     OnClicked(ChipId(kI2sSlave), [this] { OnFormatSelected(0); });
@@ -85,7 +85,7 @@ bool CInputDlg::InitPage()
     // A format value other than 0 or 1 ticks neither radio here.
     const auto radios = FormatRadios();
     CheckRadioOf(radios, m_nInputFormat);
-    ShowChipMark(ChipId(kChipMark), true);
+    ShowChipMark();
     return true;
 }
 
@@ -97,7 +97,7 @@ void CInputDlg::RefreshFromRegisters()
     const auto radios = FormatRadios();
     CheckRadioOf(radios, m_nInputFormat != 0 ? 1 : 0);
     if (MarksOnRefresh())
-        ShowChipMark(ChipId(kChipMark), true);
+        ShowChipMark();
 }
 
 void CInputDlg::ReadFromImage()

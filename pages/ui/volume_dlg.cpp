@@ -63,10 +63,10 @@ std::string EscapeMnemonic(const std::string& text)
 
 }  // namespace
 
-CVolumeDlg::CVolumeDlg(CMessageTarget* mainWindow) : CVolumeDlg(kVolumeTemplate, mainWindow, 0) {}
+CVolumeDlg::CVolumeDlg(CMessageTarget* mainWindow) : CVolumeDlg(kVolumeTemplate, mainWindow, 0, kChipMark) {}
 
-CVolumeDlg::CVolumeDlg(const DialogTemplate& tpl, CMessageTarget* mainWindow, int chip)
-    : CAmpPage(tpl, mainWindow, chip)
+CVolumeDlg::CVolumeDlg(const DialogTemplate& tpl, CMessageTarget* mainWindow, int chip, int markId)
+    : CAmpPage(tpl, mainWindow, chip, markId)
 {
     SetCursorKeys({Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down});
     for (int id : {kMaster, kFine, kCh1, kCh2, kOffset, kPrescaler}) {
@@ -109,7 +109,7 @@ const char* CVolumeDlg::ProfileSection() const
 
 void CVolumeDlg::MarkChipOnRefresh()
 {
-    ShowChipMark(kChipMark, true);
+    ShowChipMark();
 }
 
 std::span<const int> CVolumeDlg::TwoChipControls() const

@@ -50,7 +50,7 @@ public:
     uint8_t GetOffsetPosition() const { return m_nOffsetPos; }
 
 protected:
-    CVolumeDlg(const DialogTemplate& tpl, CMessageTarget* mainWindow, int chip);
+    CVolumeDlg(const DialogTemplate& tpl, CMessageTarget* mainWindow, int chip, int markId);
 
     // What differs on chip 2.
     virtual int VolumeLinkBox() const;

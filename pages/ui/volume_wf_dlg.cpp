@@ -24,7 +24,7 @@ constexpr OutputSwitch kSwitches[] = {{kMainSwitch, "Main ON", "Main OFF"}, {kSu
 
 }  // namespace
 
-CVolumeWFDlg::CVolumeWFDlg(CMessageTarget* mainWindow) : CVolumeDlg(kVolumeWFTemplate, mainWindow, 1)
+CVolumeWFDlg::CVolumeWFDlg(CMessageTarget* mainWindow) : CVolumeDlg(kVolumeWFTemplate, mainWindow, 1, kChipMarkWF)
 {
     ConnectLinkBoxes();
     OnClicked(kMainSwitch, [this] { OnOutputSwitch(0); });
@@ -53,7 +53,7 @@ const char* CVolumeWFDlg::ProfileSection() const
 bool CVolumeWFDlg::InitPage()
 {
     CVolumeDlg::InitPage();
-    ShowChipMark(kChipMarkWF, true);
+    ShowChipMark();
     return true;
 }
 

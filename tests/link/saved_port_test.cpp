@@ -6,6 +6,7 @@
 #include <termios.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/profile_store.h"
 #include "tests/sim/bridge_sim.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/scripted_cypress_device.h"
 
 namespace {
 
@@ -165,6 +167,58 @@ TEST_F(SavedPort, OpenAndSavePortKeepsOnlyWhatOpened)
     EXPECT_FALSE(OpenAndSavePort(Dm(), "Serial Port (COM150);38400;8;0;0;"));
     EXPECT_EQ(Saved(), "Serial Port (COM3);57600;8;0;0;");
     EXPECT_EQ(m_host.Boxes(), std::vector<std::string>{"Fail to Open serial"});
+}
+
+TEST_F(SavedPort, ALinkModeSwitchLeavesAUsbLinkAsItIs)
+{
+    Save("USB Serial Port (COM3);38400;8;0;0;");
+    ScriptedBridges bridges;
+    bridges.opens = {true};
+    Dm().SetCypressDeviceFactory([&bridges] { return std::make_unique<ScriptedCypressDevice>(bridges); });
+    ASSERT_TRUE(Dm().Connect(INTERFACE_CYPRESS_USB));
+    for (SavedPortUse use : {SavedPortUse::OnBoardMode, SavedPortUse::EvmMode}) {
+        m_host.Clear();
+        EXPECT_EQ(ReopenSavedPort(Dm(), use), SavedPortResult::LinkClosed);
+        EXPECT_TRUE(Dm().IsConnected());
+        EXPECT_EQ(Dm().GetInterface(), INTERFACE_CYPRESS_USB);
+        EXPECT_FALSE(m_sim.IsExclusive()) << "no port was opened";
+        EXPECT_TRUE(m_host.Statuses().empty());
+    }
+}
+
+TEST_F(SavedPort, TheConnectBoxReconnectsTheChosenLink)
+{
+    Save("USB Serial Port (COM3);38400;8;0;0;");
+    ScriptedBridges bridges;
+    Dm().SetCypressDeviceFactory([&bridges] { return std::make_unique<ScriptedCypressDevice>(bridges); });
+    const struct {
+        const char* name;
+        int kind;
+        std::vector<bool> opens;
+        bool open;
+        const char* status;
+        std::vector<std::string> boxes;
+        bool portHeld;
+    } cases[] = {
+        {"serial", INTERFACE_SERIAL, {}, true, "COM3", {}, true},
+        {"Cypress", INTERFACE_CYPRESS_USB, {true}, true, "USB (Cypress)", {}, false},
+        {"Cypress without a bridge", INTERFACE_CYPRESS_USB, {}, false, "Disconnected", {"Fail to Open USB"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The kind is chosen with nothing open yet.
+        bridges.opens = {};
+        EXPECT_EQ(Dm().Connect(c.kind), c.kind == INTERFACE_SERIAL);
+        ASSERT_FALSE(Dm().IsConnected());
+        bridges.opens = c.opens;
+        m_host.Clear();
+        EXPECT_EQ(ReconnectLink(Dm()), c.open);
+        EXPECT_EQ(Dm().IsConnected(), c.open);
+        EXPECT_EQ(m_host.LastStatus(), c.status);
+        EXPECT_EQ(m_host.Boxes(), c.boxes);
+        EXPECT_EQ(m_sim.IsExclusive(), c.portHeld);
+        Dm().Close();
+    }
 }
 
 }  // namespace

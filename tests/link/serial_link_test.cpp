@@ -603,17 +603,27 @@ TEST_F(SerialLink, ResetStateGoesBackToTheStartUpState)
     EXPECT_FALSE(Dm().IsConnected());
 }
 
-TEST_F(SerialLink, UsbKindsFailUntilTheirBridgesExist)
+TEST_F(SerialLink, ConnectingABridgeWithoutADeviceClosesThePortFirst)
 {
+    // No Cypress bridge and no AtUsbHid library to be found.
+    Dm().SetCypressDeviceFactory([] { return std::unique_ptr<ICypressUsbDevice>(); });
+    Dm().SetAtUsbHidPaths({"/nonexistent/libAtUsbHid.so"});
     for (int kind : {INTERFACE_CYPRESS_USB, INTERFACE_ATMEL_HID}) {
+        ASSERT_TRUE(Dm().Connect(INTERFACE_SERIAL));
+        ASSERT_TRUE(Dm().OpenSerial("COM200", 38400, 0, 8, 0));
+        ASSERT_TRUE(m_sim.IsExclusive());
         m_host.Clear();
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(Dm().Connect(kind));
+        testing::internal::GetCapturedStderr();
         EXPECT_EQ(Dm().GetInterface(), kind);
         EXPECT_EQ(m_host.LastStatus(), "Disconnected");
         EXPECT_FALSE(Dm().IsConnected());
+        EXPECT_FALSE(m_sim.IsExclusive()) << "the port is still held";
     }
+    // Choosing the serial link again opens no port by itself.
     ASSERT_TRUE(Dm().Connect(INTERFACE_SERIAL));
-    EXPECT_TRUE(Dm().IsConnected());
+    EXPECT_FALSE(Dm().IsConnected());
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <stdlib.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "link/register_images.h"
+#include "link/register_value_texts.h"
 #include "pages/config_files.h"
 #include "pages/register_section.h"
 #include "platform/private_profile.h"
+#include "tests/pages/config_parser.h"
 
 namespace {
 
@@ -39,6 +40,35 @@ TEST(MixerCode, CodesAboveTheSliderClampToItsTop)
 {
     for (int code : {0x7F, 0x80, 0xFF})
         EXPECT_EQ(MixerPosition(static_cast<uint8_t>(code)), 0) << code;
+}
+
+// The texts the pages show, from the slider's ends and the pages' examples.
+TEST(PageTexts, MixerGainOfTheSlidersEvenCodes)
+{
+    const struct {
+        int code;
+        const char* text;
+    } cases[] = {{0, "-150 dB"}, {2, "-32.0 dB"}, {54, "-6.0 dB"}, {0x4E, "0.0 dB"}, {102, "6.0 dB"}, {126, "18.0 dB"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MixerGainText(c.code), c.text) << c.code;
+}
+
+TEST(PageTexts, MasterAndChannelLevels)
+{
+    const struct {
+        int master;
+        int fine;
+        const char* text;
+    } masters[] = {{3, 2, "-295.000 dB"}, {0, 0, "-295.000 dB"}, {4, 0, "-125.500 dB"}, {255, 3, "0.375 dB"},
+                   {0x80, 1, "-63.375 dB"}};
+    for (const auto& m : masters)
+        EXPECT_EQ(MasterVolumeText(m.master, m.fine), m.text) << m.master << " " << m.fine;
+    const struct {
+        int value;
+        const char* text;
+    } channels[] = {{159, "0.0 dB"}, {0, "-295.0 dB"}, {255, "48.0 dB"}, {1, "-79.0 dB"}, {158, "-0.5 dB"}};
+    for (const auto& c : channels)
+        EXPECT_EQ(ChannelVolumeText(c.value), c.text) << c.value;
 }
 
 TEST(OffsetText, HalfDecibelSteps)
@@ -127,28 +157,6 @@ TEST_F(ConfigFiles, FewerFilesAndOddNames)
     EXPECT_EQ(ConfigFilePath(m_dir, "one.cfg"), m_dir + "/one.cfg");
     EXPECT_EQ(ConfigFilePath(m_dir + "/", "one.cfg"), m_dir + "/one.cfg");
     EXPECT_EQ(ConfigFilePath("", "one.cfg"), "/one.cfg");
-}
-
-// Every key of a file as configparser reads it: "section\x1fkey\x1fvalue" lines.
-std::vector<std::string> ReadWithConfigParser(const std::string& path)
-{
-    const std::string script = std::string(getenv("KPA_SOURCE_DIR")) + "/tests/platform/py/read_ini.py";
-    const std::string command = "/usr/bin/python3 '" + script + "' '" + path + "'";
-    std::vector<std::string> lines;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return lines;
-    std::string line;
-    for (int c; (c = fgetc(pipe)) != EOF;) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += static_cast<char>(c);
-        }
-    }
-    EXPECT_EQ(pclose(pipe), 0);
-    return lines;
 }
 
 using RegisterSectionWriter = TempFolder;

@@ -17,27 +17,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr uint8_t kWriteByte = 0x8D;
-constexpr uint8_t kWriteWord = 0x86;
-constexpr uint8_t kReadByte = 0x9F;
-constexpr uint8_t kReadWord = 0xA7;
-
-// The count byte each request must carry; 0 for a byte that starts no request.
-int RequestLength(uint8_t command)
-{
-    switch (command) {
-    case kWriteByte:
-        return 3;
-    case kWriteWord:
-        return 6;
-    case kReadByte:
-    case kReadWord:
-        return 2;
-    default:
-        return 0;
-    }
-}
-
 void WriteAllTo(int fd, const uint8_t* bytes, size_t count)
 {
     while (count > 0) {
@@ -142,11 +121,11 @@ void CBridgeSim::Run()
         pending.insert(pending.end(), buffer, buffer + got);
         // Resynchronise on anything that is not a well-formed request.
         for (;;) {
-            while (!pending.empty() && RequestLength(pending[0]) == 0)
+            while (!pending.empty() && CBridgeChips::RequestLength(pending[0]) == 0)
                 pending.erase(pending.begin());
             if (pending.size() < 2)
                 break;
-            const int length = RequestLength(pending[0]);
+            const int length = CBridgeChips::RequestLength(pending[0]);
             if (pending[1] != length) {
                 pending.erase(pending.begin());
                 continue;
@@ -161,63 +140,13 @@ void CBridgeSim::Run()
     }
 }
 
-int CBridgeSim::ChipOf(uint8_t slave) const
-{
-    if (slave == m_addresses[0])
-        return 0;
-    if (slave == m_addresses[1])
-        return 1;
-    return -1;
-}
-
 void CBridgeSim::HandlePacket(const std::vector<uint8_t>& packet, Clock::time_point firstByte)
 {
     std::vector<uint8_t> answer;
     {
         std::lock_guard lock(m_mutex);
         m_packets.push_back(packet);
-        const int chip = ChipOf(packet[2]);
-        const uint8_t reg = packet[3];
-        const uint8_t refused[] = {0xB0, 0x01, 0x00};
-        switch (packet[0]) {
-        case kWriteByte:
-        case kWriteWord:
-            if (chip < 0 || m_nak) {
-                answer.assign(refused, refused + 3);
-                break;
-            }
-            if (packet[0] == kWriteByte)
-                m_bytes[chip][reg] = packet[4];
-            else
-                m_words[chip][reg] = static_cast<uint32_t>(packet[4]) << 24 |
-                                     static_cast<uint32_t>(packet[5]) << 16 |
-                                     static_cast<uint32_t>(packet[6]) << 8 | packet[7];
-            answer = {0xB0, 0x01, 0xFF};
-            break;
-        case kReadByte:
-            if (chip < 0) {
-                answer.assign(refused, refused + 3);
-                break;
-            }
-            answer = {0xA1, static_cast<uint8_t>(m_wrongLength ? 0x02 : 0x01), m_bytes[chip][reg]};
-            break;
-        case kReadWord: {
-            if (chip < 0) {
-                answer.assign(refused, refused + 3);
-                break;
-            }
-            const uint32_t word = m_words[chip][reg];
-            answer = {0xA4,
-                      static_cast<uint8_t>(m_wrongLength ? 0x05 : 0x04),
-                      static_cast<uint8_t>(word >> 24),
-                      static_cast<uint8_t>(word >> 16),
-                      static_cast<uint8_t>(word >> 8),
-                      static_cast<uint8_t>(word)};
-            break;
-        }
-        default:
-            break;
-        }
+        answer = m_chips.Answer(packet);
         if (m_silent)
             answer.clear();
         else
@@ -267,31 +196,31 @@ void CBridgeSim::Send(std::vector<uint8_t> answer, Clock::time_point firstByte, 
 void CBridgeSim::SetChipAddresses(uint8_t chip1, uint8_t chip2)
 {
     std::lock_guard lock(m_mutex);
-    m_addresses = {chip1, chip2};
+    m_chips.SetAddresses(chip1, chip2);
 }
 
 uint8_t CBridgeSim::ByteRegister(int chip, uint8_t reg) const
 {
     std::lock_guard lock(m_mutex);
-    return m_bytes[chip & 1][reg];
+    return m_chips.ByteRegister(chip, reg);
 }
 
 void CBridgeSim::SetByteRegister(int chip, uint8_t reg, uint8_t value)
 {
     std::lock_guard lock(m_mutex);
-    m_bytes[chip & 1][reg] = value;
+    m_chips.SetByteRegister(chip, reg, value);
 }
 
 uint32_t CBridgeSim::WordRegister(int chip, uint8_t reg) const
 {
     std::lock_guard lock(m_mutex);
-    return m_words[chip & 1][reg];
+    return m_chips.WordRegister(chip, reg);
 }
 
 void CBridgeSim::SetWordRegister(int chip, uint8_t reg, uint32_t value)
 {
     std::lock_guard lock(m_mutex);
-    m_words[chip & 1][reg] = value;
+    m_chips.SetWordRegister(chip, reg, value);
 }
 
 std::vector<std::vector<uint8_t>> CBridgeSim::Packets() const
@@ -336,7 +265,7 @@ void CBridgeSim::SetSilent(bool silent)
 void CBridgeSim::SetNak(bool nak)
 {
     std::lock_guard lock(m_mutex);
-    m_nak = nak;
+    m_chips.SetNak(nak);
 }
 
 void CBridgeSim::SetNoise(const std::vector<uint8_t>& noise)
@@ -348,7 +277,7 @@ void CBridgeSim::SetNoise(const std::vector<uint8_t>& noise)
 void CBridgeSim::SetWrongLength(bool wrong)
 {
     std::lock_guard lock(m_mutex);
-    m_wrongLength = wrong;
+    m_chips.SetWrongLength(wrong);
 }
 
 void CBridgeSim::SetSplit(const std::vector<int>& pieces, int gapMs)

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/sim/bridge_chips.h"
+
 // A serial I2C bridge with two chips on the far side of a pseudo-terminal. Its
 // thread reads packets from the pty master, answers them as the bridge does and
 // records them. Switches make it misbehave the ways a real line can.
@@ -71,7 +73,6 @@ private:
     void Run();
     void HandlePacket(const std::vector<uint8_t>& packet, std::chrono::steady_clock::time_point firstByte);
     void Send(std::vector<uint8_t> answer, std::chrono::steady_clock::time_point firstByte, size_t inbound);
-    int ChipOf(uint8_t slave) const;
     void Stop();
 
     int m_master = -1;
@@ -83,14 +84,10 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     bool m_stop = false;
-    std::array<uint8_t, 2> m_addresses = {0x54, 0x56};
-    std::array<std::array<uint8_t, 256>, 2> m_bytes {};
-    std::array<std::array<uint32_t, 256>, 2> m_words {};
+    CBridgeChips m_chips;
     std::vector<std::vector<uint8_t>> m_packets;
     std::vector<uint8_t> m_received;
     bool m_silent = false;
-    bool m_nak = false;
-    bool m_wrongLength = false;
     std::vector<uint8_t> m_noise;
     std::vector<int> m_pieces;
     int m_gapMs = 0;

@@ -10,6 +10,7 @@
 
 #include "link/device_manager.h"
 #include "link/register_images.h"
+#include "pages/subrix_curve.h"
 #include "platform/atomic_file.h"
 #include "platform/user_notify.h"
 #include "state/shared_state.h"
@@ -24,6 +25,7 @@ void ResetDeviceManagerState()
 void ResetProgramState()
 {
     ResetSharedState();
+    ResetSubrixState();
     ResetRegisterImages();
     g_OnBoardMode = 0;
     g_LocalEcho = 1;
