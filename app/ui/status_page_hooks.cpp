@@ -3,8 +3,35 @@
 #include "app/ui/kpa_cp_dlg.h"
 #include "pages/ui/input_dlg.h"
 #include "pages/ui/input_wf_dlg.h"
+#include "pages/ui/subrix_dlg.h"
+#include "pages/ui/subrix_wf_dlg.h"
 #include "pages/ui/volume_dlg.h"
 #include "pages/ui/volume_wf_dlg.h"
+#include "platform/c_format.h"
+#include "platform/private_profile.h"
+#include "state/shared_state.h"
+
+namespace {
+
+// Chip 2's bass-enhancement keys under chip 1's section name, for a file of chip
+// 2 alone: the page's texts and chip 2's filter.
+bool WriteSubrixOfChipTwo(CKpaPage& page, const std::string& path)
+{
+    const auto* subrix = dynamic_cast<const CSubrixDlg*>(&page);
+    if (!subrix)
+        return false;
+    const char* section = "Subrix";
+    bool ok = WritePrivateProfileString(section, "Tv_Vol", subrix->GetTvVolumeText(), path);
+    for (int k = 0; k < kSubrixPoints; ++k)
+        ok = WritePrivateProfileString(section, StrPrintf("Volume%d", k), subrix->GetVolumePoint(k), path) && ok;
+    for (int k = 0; k < kSubrixPoints; ++k)
+        ok = WritePrivateProfileString(section, StrPrintf("Gain%d", k), subrix->GetGainPoint(k), path) && ok;
+    ok = WritePrivateProfileString(section, "FilterType", StrPrintf("%d", g_SubrixFilterType[1].load()), path) && ok;
+    ok = WritePrivateProfileString(section, "Fc", g_SubrixFc[1].Get(), path) && ok;
+    return WritePrivateProfileString(section, "Qfactor", g_SubrixQ[1].Get(), path) && ok;
+}
+
+}  // namespace
 
 // One line per page hook. The settings files call, by page:
 //   write / writeSingle      Save Status, and the Main page's chip Save Status;
@@ -23,5 +50,11 @@ StatusPageHookTable BuiltInStatusHooks()
     at(PageId::Volume).write = PageWriter<CVolumeDlg, &CVolumeDlg::WriteSettingsSection>();
     at(PageId::VolumeWF).write = PageWriter<CVolumeWFDlg, &CVolumeWFDlg::WriteSettingsSection>();
     at(PageId::VolumeWF).writeSingle = PageWriter<CVolumeWFDlg, &CVolumeWFDlg::WriteSingleChipSection>();
+    at(PageId::Subrix).write = PageWriter<CSubrixDlg, &CSubrixDlg::WriteSettingsSection>();
+    at(PageId::Subrix).load = PageLoader<CSubrixDlg, &CSubrixDlg::LoadSettingsSection>();
+    at(PageId::SubrixWF).write = PageWriter<CSubrixWFDlg, &CSubrixWFDlg::WriteSettingsSection>();
+    at(PageId::SubrixWF).writeSingle = WriteSubrixOfChipTwo;
+    at(PageId::SubrixWF).load = PageLoader<CSubrixWFDlg, &CSubrixWFDlg::LoadSettingsSection>();
+    at(PageId::SubrixWF).loadSingle = PageLoader<CSubrixWFDlg, &CSubrixWFDlg::LoadSingleChipSection>();
     return hooks;
 }

@@ -14,6 +14,7 @@
 
 #include "link/device_manager.h"
 #include "link/register_images.h"
+#include "pages/ui/subrix_dlg.h"
 #include "pages/ui/volume_dlg.h"
 #include "res/main_page_template.h"
 #include "state/shared_state.h"
@@ -344,6 +345,24 @@ TEST_F(Download, SaveLoadSaveGivesTheSameFile)
     State().Files().PushPath(second);
     Click(kMainWindowControls, kSaveStatusButton);
     EXPECT_EQ(FileBytes(second), FileBytes(first));
+}
+
+TEST_F(Download, TheBassEnhancementPagesLoadTheirSections)
+{
+    LoadStatus(File("both.txt", IniText({"[Information]", "2ChipMode=1", "NumberOfSection=00", "[Subrix]",
+                                         "Tv_Vol=42", "[Subrix #2]", "Tv_Vol=17"})));
+    WaitForDownload();
+    auto* chipOne = Page<CSubrixDlg>(PageId::Subrix);
+    auto* chipTwo = Page<CSubrixDlg>(PageId::SubrixWF);
+    EXPECT_EQ(chipOne->GetTvVolumeText(), "42");
+    EXPECT_EQ(chipTwo->GetTvVolumeText(), "17");
+
+    // A file of chip 2 alone names the section as chip 1 does.
+    State().Files().PushPath(File("chip2.txt", IniText({"[Information]", "NumberOfSection=00", "[Subrix]", "Tv_Vol=33"})));
+    SendKpaMessage(&Window(), WM_KPA_LOAD_CHIP_STATUS, 1);
+    WaitForDownload();
+    EXPECT_EQ(chipTwo->GetTvVolumeText(), "33");
+    EXPECT_EQ(chipOne->GetTvVolumeText(), "42");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "link/register_images.h"
 #include "pages/ui/input_dlg.h"
 #include "pages/ui/input_wf_dlg.h"
+#include "pages/ui/subrix_dlg.h"
 #include "pages/ui/volume_dlg.h"
 #include "pages/ui/volume_wf_dlg.h"
 #include "platform/atomic_file.h"
@@ -48,6 +49,25 @@ protected:
     std::string VolumeSection(PageId id)
     {
         return WriterOutput("volume.txt", [&](const std::string& path) { Page<CVolumeDlg>(id)->WriteSettingsSection(path); });
+    }
+    std::string SubrixSection(PageId id)
+    {
+        return WriterOutput("subrix.txt", [&](const std::string& path) { Page<CSubrixDlg>(id)->WriteSettingsSection(path); });
+    }
+    // Chip 2's bass-enhancement keys under "Subrix", from its page's texts and
+    // chip 2's filter, as a file of chip 2 alone carries them.
+    std::string SubrixOfChipTwo()
+    {
+        const CSubrixDlg* page = Page<CSubrixDlg>(PageId::SubrixWF);
+        std::vector<std::string> lines = {"[Subrix]", "Tv_Vol=" + page->GetTvVolumeText()};
+        for (int k = 0; k < 5; ++k)
+            lines.push_back("Volume" + std::to_string(k) + "=" + page->GetVolumePoint(k));
+        for (int k = 0; k < 5; ++k)
+            lines.push_back("Gain" + std::to_string(k) + "=" + page->GetGainPoint(k));
+        lines.push_back("FilterType=" + std::to_string(g_SubrixFilterType[1].load()));
+        lines.push_back("Fc=" + g_SubrixFc[1].Get());
+        lines.push_back("Qfactor=" + g_SubrixQ[1].Get());
+        return IniText(lines);
     }
     // Saves through the main window's "Save Status" into name.
     std::string SaveBoth(const std::string& name)
@@ -95,14 +115,19 @@ TEST_F(SaveStatus, OneChipFileFromTheStartUpDefaults)
     // of both chips names the register twice.
     const std::string expected = Information("0", 7, kChipOneNames) + InputSection(PageId::Input) +
                                  VolumeSection(PageId::Volume) +
-                                 Sound("Sound On/Off", "0C:00 % Master Volume : Master Volume : -295.000 dB");
+                                 Sound("Sound On/Off", "0C:00 % Master Volume : Master Volume : -295.000 dB") +
+                                 SubrixSection(PageId::Subrix);
     EXPECT_EQ(FileBytes(path), expected);
 
     const std::vector<IniEntry> entries = ReadWithConfigParser(path);
     ASSERT_GE(entries.size(), 7u);
     EXPECT_EQ(entries[0], IniEntry("Information", "2ChipMode", "0"));
     EXPECT_EQ(entries[5], IniEntry("Information", "NumberOfSection", "07"));
-    EXPECT_EQ(entries.back(), IniEntry("Sound On/Off", "Data00", "0C:00 % Master Volume : Master Volume : -295.000 dB"));
+    EXPECT_NE(std::find(entries.begin(), entries.end(),
+                        IniEntry("Sound On/Off", "Data00", "0C:00 % Master Volume : Master Volume : -295.000 dB")),
+              entries.end());
+    // The bass-enhancement section is there although its tab was never shown.
+    EXPECT_EQ(std::get<0>(entries.back()), "Subrix");
     for (const auto& [section, key, value] : entries)
         EXPECT_EQ(section.find("#2"), std::string::npos) << section;
     EXPECT_TRUE(State().Boxes().Texts().empty());
@@ -119,9 +144,10 @@ TEST_F(SaveStatus, TwoChipFileNamesChipTwoWithItsMark)
     // -24.000 dB: (0xCF - 255) * 0.5.
     const std::string expected =
         Information("1", 14, names) + InputSection(PageId::Input) + VolumeSection(PageId::Volume) +
-        Sound("Sound On/Off", "0C:00 % Master Volume : Master Volume : -295.000 dB") + InputSection(PageId::InputWF) +
-        VolumeSection(PageId::VolumeWF) +
-        Sound("Sound On/Off #2", "0C:CF % Master Volume : Master Volume : -24.000 dB");
+        Sound("Sound On/Off", "0C:00 % Master Volume : Master Volume : -295.000 dB") + SubrixSection(PageId::Subrix) +
+        InputSection(PageId::InputWF) + VolumeSection(PageId::VolumeWF) +
+        Sound("Sound On/Off #2", "0C:CF % Master Volume : Master Volume : -24.000 dB") +
+        SubrixSection(PageId::SubrixWF);
     EXPECT_EQ(FileBytes(path), expected);
     const std::vector<IniEntry> entries = ReadWithConfigParser(path);
     EXPECT_NE(std::find(entries.begin(), entries.end(), IniEntry("Information", "NameOfSection12", "Sound On/Off #2")),
@@ -137,18 +163,21 @@ TEST_F(SaveStatus, AChipFileCarriesChipOneNames)
         int chip;
         std::string pages;
         std::string sound;
+        std::string subrix;
     } kCases[] = {
-        {0, InputSection(PageId::Input) + VolumeSection(PageId::Volume), "0C:FF % Master Volume : 0.000 dB"},
+        {0, InputSection(PageId::Input) + VolumeSection(PageId::Volume), "0C:FF % Master Volume : 0.000 dB",
+         SubrixSection(PageId::Subrix)},
         {1,
          WriterOutput("input2.txt",
                       [&](const std::string& p) { Page<CInputWFDlg>(PageId::InputWF)->WriteSingleChipSection(p); }) +
              WriterOutput("volume2.txt",
                           [&](const std::string& p) { Page<CVolumeWFDlg>(PageId::VolumeWF)->WriteSingleChipSection(p); }),
-         "0C:CF % Master Volume : Master Volume : -24.000 dB"},
+         "0C:CF % Master Volume : Master Volume : -24.000 dB", SubrixOfChipTwo()},
     };
     for (const auto& c : kCases) {
         const std::string path = SaveChip(c.chip, "chip" + std::to_string(c.chip) + ".txt");
-        EXPECT_EQ(FileBytes(path), Information("1", 7, kChipOneNames) + c.pages + Sound("Sound On/Off", c.sound))
+        EXPECT_EQ(FileBytes(path),
+                  Information("1", 7, kChipOneNames) + c.pages + Sound("Sound On/Off", c.sound) + c.subrix)
             << "chip " << c.chip;
         for (const auto& [section, key, value] : ReadWithConfigParser(path))
             EXPECT_EQ(section.find("#2"), std::string::npos) << section;
