@@ -11,6 +11,8 @@
 #include "link/frame_lock.h"
 #include "link/hex_string.h"
 #include "link/register_images.h"
+#include "platform/atomic_file.h"
+#include "platform/c_format.h"
 #include "platform/private_profile.h"
 
 using namespace status_file;
@@ -21,27 +23,38 @@ constexpr uint8_t kBankRegister = 0x7E;
 constexpr uint8_t kCoefficientBank = 3;
 constexpr const char* kInvalidHex = "Invalid Hexa string";
 
-void Pause()
+using Clock = std::chrono::steady_clock;
+constexpr auto kPause = std::chrono::milliseconds(1);
+// A sleep ends up to the kernel's timer slack late; the last part is waited out
+// by yielding, so that a thousand pauses cost a thousand milliseconds.
+constexpr auto kSleepMargin = std::chrono::microseconds(150);
+
+void PauseUntil(Clock::time_point end)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_until(end - kSleepMargin);
+    while (Clock::now() < end)
+        std::this_thread::yield();
 }
 
 class CReplay {
 public:
     CReplay(const std::string& path, const ReplayOptions& options, IReplayHost& host)
-        : m_path(path), m_options(options), m_host(host), m_dm(CDeviceManager::GetInstance())
+        : m_options(options), m_host(host), m_dm(CDeviceManager::GetInstance())
     {
+        // Read once: the line pacing is the chip's, not the disk's.
+        ReadWholeFile(path, m_bytes);
     }
 
     std::vector<ReplayedWord> Run()
     {
-        int count = GetPrivateProfileInt(kInformation, kNumberOfSection, 0, m_path);
+        const std::string countText = Value(kInformation, kNumberOfSection);
+        int count = countText.empty() ? 0 : std::max(0, ParseDecimalInt(countText));
         if (count > kMaxSections) {
             m_host.Warn("Too many sections: the first 100 are used");
             count = kMaxSections;
         }
         for (int n = 0; n < count; ++n) {
-            const std::string name = GetPrivateProfileString(kInformation, SectionNameKey(n), "", m_path);
+            const std::string name = Value(kInformation, SectionNameKey(n));
             const std::optional<int> chip = TargetChip(name);
             if (chip)
                 ReplaySection(name, *chip);
@@ -51,6 +64,11 @@ public:
     }
 
 private:
+    std::string Value(std::string_view section, std::string_view key) const
+    {
+        return GetProfileStringFromText(m_bytes, section, key, "");
+    }
+
     std::optional<int> TargetChip(const std::string& name) const
     {
         const uint8_t selector = m_options.selector;
@@ -64,7 +82,7 @@ private:
     // A count key of the section; bad hex tells the user once and reads as 0.
     int ReadCount(const std::string& section, const char* key)
     {
-        const std::string text = GetPrivateProfileString(section, key, "", m_path);
+        const std::string text = Value(section, key);
         const std::optional<uint64_t> value = ParseHexStringChecked(text);
         if (!value && !text.empty())
             WarnBadHex();
@@ -87,9 +105,9 @@ private:
             if (ByteImageForSlave(slave)[kBankRegister].load() != bank)
                 WriteByte(chip, slave, kBankRegister, bank);
         }
-        Pause();
+        PauseUntil(Clock::now() + kPause);
         for (int i = 0; i < lines; ++i) {
-            const std::string text = GetPrivateProfileString(section, DataKey(i), "", m_path);
+            const std::string text = Value(section, DataKey(i));
             const SettingsLineRead line = ReadSettingsLine(text, size == 4);
             if (line.status == SettingsLineRead::Status::BadHex)
                 WarnBadHex();
@@ -99,8 +117,11 @@ private:
                 else if (size == 4)
                     WriteWord(chip, slave, line.reg, line.value);
             }
+            // The pause runs from the line's end; the progress report takes its
+            // share of it instead of adding to it.
+            const Clock::time_point lineEnd = Clock::now();
             m_host.SetProgress(i * 100 / lines);
-            Pause();
+            PauseUntil(lineEnd + kPause);
         }
         m_host.SetProgress(100);
     }
@@ -134,7 +155,7 @@ private:
         m_warnedHex = true;
     }
 
-    const std::string& m_path;
+    std::string m_bytes;
     const ReplayOptions& m_options;
     IReplayHost& m_host;
     CDeviceManager& m_dm;
