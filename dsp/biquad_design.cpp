@@ -103,6 +103,15 @@ void DesignBiquad(BiquadWords& out, BiquadType type, double gainDb, int fcHz, do
     DesignAt(out, type, gainDb, fcHz, q, kChipSampleRate);
 }
 
+int DesignableFcHz(int fcHz)
+{
+    if (fcHz > 50000)
+        return 50000;
+    if (fcHz < 1)
+        return 20;
+    return fcHz;
+}
+
 void DesignBiquad(BiquadWords& out, const BiquadBand& band, double fs)
 {
     if (!(band.q > 0.0) || fs == 0.0 || band.type == BiquadType::ByPass) {

@@ -58,6 +58,11 @@ BiquadCoefficients CookbookCoefficients(BiquadType type, double fcHz, double amp
 // encoding (Fc at or above half the sample rate) gives the unity set too.
 void DesignBiquad(BiquadWords& out, BiquadType type, double gainDb, int fcHz, double q);
 
+// The Fc a page band is designed at: a band may hold any Fc read from a file,
+// but above 50000 it designs at 50000 and below 1 at 20 (its low 16 bits would
+// otherwise pick an unrelated frequency). 1..19 design as they are.
+int DesignableFcHz(int fcHz);
+
 // One band of a Filter Design page: unity for Q <= 0, fs = 0 or ByPass,
 // otherwise the design from the low 16 bits of Fc, with the same guard.
 void DesignBiquad(BiquadWords& out, const BiquadBand& band, double fs);

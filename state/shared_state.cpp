@@ -14,6 +14,7 @@ std::array<std::array<std::atomic<double>, kChipCount>, kDrcBandCount> g_DrcThre
 std::array<CGuardedText, kChipCount> g_PfcText{CGuardedText("0x00"), CGuardedText("0x00")};
 std::array<CGuardedText, kChipCount> g_PpcText{CGuardedText("0x06"), CGuardedText("0x06")};
 std::array<CGuardedText, kChipCount> g_PwmPhaseText{CGuardedText("90"), CGuardedText("90")};
+std::array<std::array<std::array<uint8_t, 16>, 2>, kChipCount> g_BqModeSaved{};
 std::array<std::atomic<int>, kChipCount> g_ReadbackValid{};
 std::array<std::atomic<int>, kChipCount> g_ChannelOffsetSteps{};
 
@@ -34,6 +35,7 @@ void ResetSharedState()
         g_PfcText[chip].Set("0x00");
         g_PpcText[chip].Set("0x06");
         g_PwmPhaseText[chip].Set("90");
+        g_BqModeSaved[chip] = {};
         g_ReadbackValid[chip] = 0;
         g_ChannelOffsetSteps[chip] = 0;
     }

@@ -66,6 +66,11 @@ extern std::array<CGuardedText, kChipCount> g_PfcText;
 extern std::array<CGuardedText, kChipCount> g_PpcText;
 extern std::array<CGuardedText, kChipCount> g_PwmPhaseText;
 
+// Per chip, [channel][band] (BQ1 = 0): bit 0 of a band's mode field as it was
+// before a special mode was copied onto that channel, so that the channel returns
+// to it when the mode is left on the other channel. GUI thread only.
+extern std::array<std::array<std::array<uint8_t, 16>, 2>, kChipCount> g_BqModeSaved;
+
 // Per chip: set once the chip's part of the readback snapshot is filled; nothing
 // clears it.
 extern std::array<std::atomic<int>, kChipCount> g_ReadbackValid;

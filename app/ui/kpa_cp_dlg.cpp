@@ -11,13 +11,16 @@
 #include <QWidget>
 
 #include "app/ui/about_dlg.h"
+#include "dsp/ui/graph_dlg.h"
 #include "state/shared_state.h"
 #include "app/ui/main_dlg.h"
+#include "filter/ui/filter_design_dlg.h"
 #include "app/ui/manual_access.h"
 #include "app/register_defaults.h"
 #include "link/device_manager.h"
 #include "link/ui/log_dlg.h"
 #include "pages/ui/register_map_dlg.h"
+#include "platform/ui/arrow_keys.h"
 #include "platform/paths.h"
 #include "platform/profile_keys.h"
 #include "platform/profile_store.h"
@@ -75,18 +78,22 @@ CKPA_CPDlg::CKPA_CPDlg(PageFactories pages, std::string versionText, StatusPageH
     OnClicked(kSendWord, [this] { m_manual->OnManualWordWrite(); });
     OnClicked(kSendWordRead, [this] { m_manual->OnManualWordRead(); });
     OnClicked(kConnect, [this] { m_manual->OnConnect(); UpdateConnectBox(); });
-    m_manual->SetArrowForwarder([this](int key, Qt::KeyboardModifiers modifiers) {
-        // Arrow keys reach the shown filter design page, as the Windows tool posted them.
-        const std::pair<PageId, bool> targets[] = {
-            {PageId::FilterDesign, TabGetCurSel(kTabRow0) == 4},
-            {PageId::FilterDesignWF, TabGetCurSel(kTabRow2) == 0},
-        };
-        for (const auto& [id, shown] : targets) {
-            CKpaPage* page = Page(id);
-            if (shown && page && page->HasWindow())
-                QCoreApplication::postEvent(page->GetWindow(), new QKeyEvent(QEvent::KeyPress, key, modifiers));
-        }
-    });
+    m_manual->SetArrowForwarder([this](int key, Qt::KeyboardModifiers) { ForwardArrowKey(ArrowVirtualKey(key)); });
+}
+
+void CKPA_CPDlg::ForwardArrowKey(int virtualKey)
+{
+    // Arrow keys reach the shown filter design page as the Windows tool posted them:
+    // a key message to the page itself, whichever of its controls has the focus.
+    const std::pair<PageId, bool> targets[] = {
+        {PageId::FilterDesign, TabGetCurSel(kTabRow0) == 4},
+        {PageId::FilterDesignWF, TabGetCurSel(kTabRow2) == 0},
+    };
+    for (const auto& [id, shown] : targets) {
+        CKpaPage* page = Page(id);
+        if (shown && page && page->HasWindow())
+            PostKpaMessage(page, kGraphKeyDownMessage, virtualKey, 1);
+    }
 }
 
 CKPA_CPDlg::~CKPA_CPDlg()
@@ -170,6 +177,10 @@ bool CKPA_CPDlg::OnInitDialog()
     SetUserNotify(this);
 
     InitRegisterDefaults();
+    for (PageId id : {PageId::FilterDesign, PageId::FilterDesignWF}) {
+        if (auto* design = dynamic_cast<CFilterDesignDlg*>(Page(id)))
+            design->ResetDefaults();
+    }
     InitControls();
     if (auto* mainPage = dynamic_cast<CMainDlg*>(Page(PageId::Main)))
         mainPage->ApplyInterface(1);

@@ -158,6 +158,10 @@ public:
     void OnReadbackEnd();
     void OnResetChip(int64_t chip);
     void OnEqEnable(int64_t argument);
+    void OnWriteBiquad(PageId page, int64_t apeq, int64_t band);
+    void OnBq1Changed(PageId page);
+    void OnGraphMarkerDrag(int64_t owner, const KpaMessage& msg);
+    void OnGraphMarkerSelect(int64_t owner, int64_t band);
     void OnChannelOffset(int64_t steps);
     void OnLinkedVolume(int64_t origin, int64_t value);
     void OnLinkedPrescaler(int64_t origin, int64_t value);
@@ -217,6 +221,8 @@ private:
     void OnTabClickRow(int row, int index);
     void ApplyMainPageVariant(CKpaPage* mainPage);
     void ShowChipLink(CKpaPage::ChipLink link, bool linked);
+    // virtualKey: an arrow key's Windows code (platform/ui/arrow_keys.h).
+    void ForwardArrowKey(int virtualKey);
     void WakePump();
     void WaitForWorker();
     void OnWorkerEnded();

@@ -6,6 +6,9 @@
 
 #include "state/shared_state.h"
 #include "app/ui/main_dlg.h"
+#include "dsp/ui/graph_dlg.h"
+#include "filter/ui/filter_design_dlg.h"
+#include "platform/ui/arrow_keys.h"
 #include "app/register_defaults.h"
 #include "app/status_fields.h"
 #include "link/device_manager.h"
@@ -19,7 +22,6 @@
 namespace {
 
 using namespace main_window_ids;
-
 }  // namespace
 
 int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
@@ -83,6 +85,22 @@ int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
         return 0;
     case kMsgWorkerEnded:
         OnWorkerEnded();
+        return 0;
+    case WM_KPA_WRITE_BIQUAD:
+    case WM_KPA_WRITE_BIQUAD_WF:
+        OnWriteBiquad(msg.message == WM_KPA_WRITE_BIQUAD ? PageId::FilterDesign : PageId::FilterDesignWF, msg.wParam,
+                      msg.lParam);
+        return 0;
+    case WM_KPA_GRAPH_MARKER_DRAG:
+        OnGraphMarkerDrag(msg.wParam, msg);
+        return 0;
+    case WM_KPA_GRAPH_MARKER_SELECT:
+        OnGraphMarkerSelect(msg.wParam, msg.lParam);
+        return 0;
+    case kGraphKeyDownMessage:
+        // A filter page's graph passes its arrow keys on, as keys pressed here.
+        if (QtArrowKey(msg.wParam) != 0)
+            ForwardArrowKey(static_cast<int>(msg.wParam));
         return 0;
     default:
         // The readback, settings-file, export, pattern-filter and marker messages
@@ -156,6 +174,12 @@ void CKPA_CPDlg::OnMainCommand(int64_t command, int64_t argument)
         return;
     case KPA_CMD_EQ_ENABLE:
         OnEqEnable(argument);
+        return;
+    case KPA_CMD_BQ1_CHANGED:
+        OnBq1Changed(PageId::FilterDesign);
+        return;
+    case KPA_CMD_BQ1_CHANGED_WF:
+        OnBq1Changed(PageId::FilterDesignWF);
         return;
     default:
         break;
@@ -332,9 +356,42 @@ void CKPA_CPDlg::OnEqEnable(int64_t argument)
         return;
     const bool chipTwo = argument >= 2;
     const bool enable = (argument % 2) == 1;
-    // The filter page's radios follow whether or not it shows; applying the state
-    // to the chip is the filter page's own work.
-    CKpaPage* design = Page(chipTwo ? PageId::FilterDesignWF : PageId::FilterDesign);
-    if (design && design->HasWindow())
+    // The filter page sets the state, its radios when it shows, and applies it to
+    // the chip whether or not it shows.
+    if (CKpaPage* design = Page(chipTwo ? PageId::FilterDesignWF : PageId::FilterDesign))
         design->ShowFilterEnable(enable);
+}
+
+void CKPA_CPDlg::OnWriteBiquad(PageId page, int64_t apeq, int64_t band)
+{
+    // The band travels as a byte; a negative one asks for no frame.
+    if (auto* design = dynamic_cast<CFilterDesignDlg*>(Page(page)))
+        design->WriteBiquadToChip(static_cast<uint8_t>(band), apeq != 0, band >= 0);
+}
+
+void CKPA_CPDlg::OnBq1Changed(PageId page)
+{
+    auto* design = dynamic_cast<CFilterDesignDlg*>(Page(page));
+    if (design && design->HasWindow())
+        design->UpdateBiquad(0);
+}
+
+void CKPA_CPDlg::OnGraphMarkerDrag(int64_t owner, const KpaMessage& msg)
+{
+    const auto* point = std::get_if<KpaPoint>(&msg.payload);
+    if (!point || (owner != 0 && owner != 1))
+        return;
+    auto* design = dynamic_cast<CFilterDesignDlg*>(Page(owner == 0 ? PageId::FilterDesign : PageId::FilterDesignWF));
+    if (!design)
+        return;
+    const bool current = owner == 0 ? TabGetCurSel(kTabRow0) == 4 : TabGetCurSel(kTabRow2) == 0;
+    design->OnMarkerDrag(design->HasWindow() && current ? 1 : 0, point->x, point->y);
+}
+
+void CKPA_CPDlg::OnGraphMarkerSelect(int64_t owner, int64_t band)
+{
+    if ((owner != 0 && owner != 1) || band < 0 || band >= kEqBands)
+        return;
+    if (auto* design = dynamic_cast<CFilterDesignDlg*>(Page(owner == 0 ? PageId::FilterDesign : PageId::FilterDesignWF)))
+        design->OnSelectBiquad(static_cast<int>(band));
 }

@@ -5,8 +5,14 @@
 
 #include "app/ui/folder_dialog.h"
 #include "app/ui/main_dlg.h"
+#include "filter/ui/filter_design_dlg.h"
+#include "filter/ui/filter_design_wf_dlg.h"
 #include "pages/ui/input_dlg.h"
 #include "pages/ui/input_wf_dlg.h"
+#include "pages/ui/output_dlg.h"
+#include "pages/ui/output_wf_dlg.h"
+#include "pages/ui/preprocessor_dlg.h"
+#include "pages/ui/preprocessor_wf_dlg.h"
 #include "pages/ui/register_map_dlg.h"
 #include "pages/ui/subrix_dlg.h"
 #include "pages/ui/subrix_wf_dlg.h"
@@ -52,6 +58,18 @@ PageFactories BuiltInPages()
     };
     pages[static_cast<int>(PageId::Volume)] = MakeVolumePage<CVolumeDlg>;
     pages[static_cast<int>(PageId::VolumeWF)] = MakeVolumePage<CVolumeWFDlg>;
+    pages[static_cast<int>(PageId::Preprocessor)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<CPreprocessorDlg>(&owner);
+    };
+    pages[static_cast<int>(PageId::PreprocessorWF)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<CPreprocessorWFDlg>(&owner);
+    };
+    pages[static_cast<int>(PageId::Output)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<COutputDlg>(&owner);
+    };
+    pages[static_cast<int>(PageId::OutputWF)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<COutputWFDlg>(&owner);
+    };
     pages[static_cast<int>(PageId::RegisterMap)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
         return std::make_unique<CRegisterMapDlg>(&owner);
     };
@@ -60,6 +78,12 @@ PageFactories BuiltInPages()
     };
     pages[static_cast<int>(PageId::SubrixWF)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
         return std::make_unique<CSubrixWFDlg>(&owner);
+    };
+    pages[static_cast<int>(PageId::FilterDesign)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<CFilterDesignDlg>(&owner);
+    };
+    pages[static_cast<int>(PageId::FilterDesignWF)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<CFilterDesignWFDlg>(&owner);
     };
     return pages;
 }

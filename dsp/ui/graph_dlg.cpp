@@ -11,6 +11,7 @@
 #include "dsp/graph_layout.h"
 #include "dsp/graph_painter.h"
 #include "dsp/ui/qt_graph_canvas.h"
+#include "platform/ui/arrow_keys.h"
 #include "platform/ui/qt_font_family.h"
 #include "platform/ui/qt_message_hub.h"
 
@@ -24,23 +25,6 @@ QFont GraphFont()
     font.setPixelSize(11);
     font.setWeight(QFont::Normal);
     return font;
-}
-
-// Windows virtual-key code of an arrow key, or 0.
-int ArrowVirtualKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Left:
-        return 0x25;
-    case Qt::Key_Up:
-        return 0x26;
-    case Qt::Key_Right:
-        return 0x27;
-    case Qt::Key_Down:
-        return 0x28;
-    default:
-        return 0;
-    }
 }
 
 KpaPoint ToKpa(QPoint p)

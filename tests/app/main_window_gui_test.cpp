@@ -95,16 +95,16 @@ public:
     TestTwinPage() : TestPage(kTallPage, 1) {}
 };
 
-// Records the keys that reach a window.
-struct KeyRecorder : QObject {
-    std::vector<int> keys;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::KeyPress)
-            keys.push_back(static_cast<QKeyEvent*>(e)->key());
-        return false;
+// The arrow keys that reached a page, as the Windows key messages' virtual-key codes.
+std::vector<int64_t> ArrowKeysOf(const TestPage* page)
+{
+    std::vector<int64_t> keys;
+    for (const KpaMessage& m : page->messages) {
+        if (m.message == 0x0100)
+            keys.push_back(m.wParam);
     }
-};
+    return keys;
+}
 
 PageFactories TestPages()
 {
@@ -661,14 +661,12 @@ TEST_F(MainWindowTest, EnterInTheManualDataEditWritesTheImageAndArrowsReachTheFi
 
     ClickTab(0, 4);
     TestPage* design = Page(PageId::FilterDesign);
-    KeyRecorder recorder;
-    design->GetWindow()->installEventFilter(&recorder);
+    design->messages.clear();
     Control(1002)->setFocus();
     QTest::keyClick(Control(1002), Qt::Key_Left);
     QTest::keyClick(Control(1002), Qt::Key_Q);   // swallowed by the hex filter, not forwarded
     QCoreApplication::processEvents();
-    EXPECT_EQ(recorder.keys, std::vector<int>{Qt::Key_Left});
-    design->GetWindow()->removeEventFilter(&recorder);
+    EXPECT_EQ(ArrowKeysOf(design), std::vector<int64_t>{0x25});
 }
 
 TEST_F(MainWindowTest, ArrowsThatPassTheHexFilterReachTheShownFilterPage)
@@ -677,8 +675,7 @@ TEST_F(MainWindowTest, ArrowsThatPassTheHexFilterReachTheShownFilterPage)
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_dlg->GetWindow()));
     ClickTab(0, 4);
     TestPage* design = Page(PageId::FilterDesign);
-    KeyRecorder recorder;
-    design->GetWindow()->installEventFilter(&recorder);
+    design->messages.clear();
     const std::pair<int, Qt::Key> presses[] = {
         {1002, Qt::Key_Up},     // swallowed by the hex filter
         {1002, Qt::Key_Left},   // passes and is forwarded
@@ -690,8 +687,8 @@ TEST_F(MainWindowTest, ArrowsThatPassTheHexFilterReachTheShownFilterPage)
         QTest::keyClick(Control(id), key);
     }
     QCoreApplication::processEvents();
-    EXPECT_EQ(recorder.keys, (std::vector<int>{Qt::Key_Left, Qt::Key_Down, Qt::Key_Right}));
-    design->GetWindow()->removeEventFilter(&recorder);
+    // VK_LEFT, VK_DOWN, VK_RIGHT.
+    EXPECT_EQ(ArrowKeysOf(design), (std::vector<int64_t>{0x25, 0x28, 0x27}));
 }
 
 TEST_F(MainWindowTest, AManualWriteReachesTheBridgeAndAPulledAdapterGreysTheConnectBox)

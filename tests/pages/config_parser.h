@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -31,3 +32,13 @@ inline std::vector<std::string> ReadWithConfigParser(const std::string& path)
     return lines;
 }
 
+
+// The lines ReadWithConfigParser gives for one section's keys and values, in order.
+inline std::vector<std::string> SectionLines(const std::string& section,
+                                             const std::vector<std::pair<std::string, std::string>>& keys)
+{
+    std::vector<std::string> lines;
+    for (const auto& [key, value] : keys)
+        lines.push_back(section + "\x1f" + key + "\x1f" + value);
+    return lines;
+}
