@@ -17,8 +17,4 @@ struct CoefficientWordHome {
     int half = 0;
 };
 
-// The register of band b (0-15), coefficient j (0-4): bands 1-10 at 0x00-0x31,
-// bands 11-16 at 0x5C-0x79.
-uint8_t BiquadRegister(int band, int coefficient);
-
 CoefficientWordHome FindCoefficientWordHome(uint8_t reg);

@@ -1,8 +1,13 @@
 #include "app/ui/status_page_hooks.h"
 
 #include "app/ui/kpa_cp_dlg.h"
+#include "filter/ui/filter_design_dlg.h"
 #include "pages/ui/input_dlg.h"
 #include "pages/ui/input_wf_dlg.h"
+#include "pages/ui/output_dlg.h"
+#include "pages/ui/output_wf_dlg.h"
+#include "pages/ui/preprocessor_dlg.h"
+#include "pages/ui/preprocessor_wf_dlg.h"
 #include "pages/ui/subrix_dlg.h"
 #include "pages/ui/subrix_wf_dlg.h"
 #include "pages/ui/volume_dlg.h"
@@ -31,6 +36,18 @@ bool WriteSubrixOfChipTwo(CKpaPage& page, const std::string& path)
     return WritePrivateProfileString(section, "Qfactor", g_SubrixQ[1].Get(), path) && ok;
 }
 
+// The words a coefficient file wrote into the bands' design words; the page then
+// redraws holding them.
+void KeepFilterDesignWords(CKpaPage& page, const std::vector<CfgWord>& words)
+{
+    auto* design = dynamic_cast<CFilterDesignDlg*>(&page);
+    if (!design)
+        return;
+    for (const CfgWord& word : words)
+        design->Bands().m_words[word.home.band][word.home.coefficient] = word.value;
+    design->RefreshGraph(1);
+}
+
 }  // namespace
 
 // One line per page hook. The settings files call, by page:
@@ -50,6 +67,15 @@ StatusPageHookTable BuiltInStatusHooks()
     at(PageId::Volume).write = PageWriter<CVolumeDlg, &CVolumeDlg::WriteSettingsSection>();
     at(PageId::VolumeWF).write = PageWriter<CVolumeWFDlg, &CVolumeWFDlg::WriteSettingsSection>();
     at(PageId::VolumeWF).writeSingle = PageWriter<CVolumeWFDlg, &CVolumeWFDlg::WriteSingleChipSection>();
+    at(PageId::Preprocessor).write = PageWriter<CPreprocessorDlg, &CPreprocessorDlg::WriteSettingsSection>();
+    at(PageId::PreprocessorWF).write = PageWriter<CPreprocessorWFDlg, &CPreprocessorWFDlg::WriteSettingsSection>();
+    at(PageId::PreprocessorWF).writeSingle =
+        PageWriter<CPreprocessorWFDlg, &CPreprocessorWFDlg::WriteSingleChipSection>();
+    at(PageId::Output).write = PageWriter<COutputDlg, &COutputDlg::WriteSettingsSection>();
+    at(PageId::OutputWF).write = PageWriter<COutputWFDlg, &COutputWFDlg::WriteSettingsSection>();
+    at(PageId::OutputWF).writeSingle = PageWriter<COutputWFDlg, &COutputWFDlg::WriteSingleChipSection>();
+    at(PageId::FilterDesign).keepWords = KeepFilterDesignWords;
+    at(PageId::FilterDesignWF).keepWords = KeepFilterDesignWords;
     at(PageId::Subrix).write = PageWriter<CSubrixDlg, &CSubrixDlg::WriteSettingsSection>();
     at(PageId::Subrix).load = PageLoader<CSubrixDlg, &CSubrixDlg::LoadSettingsSection>();
     at(PageId::SubrixWF).write = PageWriter<CSubrixWFDlg, &CSubrixWFDlg::WriteSettingsSection>();

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "filter/ui/filter_design_dlg.h"
 #include "link/device_manager.h"
 #include "link/register_images.h"
 #include "pages/ui/subrix_dlg.h"
@@ -363,6 +364,35 @@ TEST_F(Download, TheBassEnhancementPagesLoadTheirSections)
     WaitForDownload();
     EXPECT_EQ(chipTwo->GetTvVolumeText(), "33");
     EXPECT_EQ(chipOne->GetTvVolumeText(), "42");
+}
+
+TEST_F(Download, ACoefficientFileLeavesItsWordsInTheFilterDesignPage)
+{
+    TwoChipMode();
+    // BQ1 b0, BQ11 b0, and 0x50, a register of neither page, written last.
+    const std::string path = File(
+        "words.cfg",
+        IniText({"[Information]", "NumberOfSection=03", "NameOfSection00=Coeff Head", "NameOfSection01=Coeff Body",
+                 "NameOfSection02=Coeff Tail", "[Coeff Head]", "NumberOfData=01", "SizeOfData=01", "Data00=7E:03",
+                 "[Coeff Body]", "NumberOfData=03", "SizeOfData=04", "Data00=00:12000000", "Data01=5C:13000000",
+                 "Data02=50:14000000", "[Coeff Tail]", "NumberOfData=01", "SizeOfData=01", "Data00=7E:00"}));
+    const struct {
+        uint8_t selector;
+        PageId page;
+        PageId other;
+    } kCases[] = {{255, PageId::FilterDesign, PageId::FilterDesignWF}, {1, PageId::FilterDesignWF, PageId::FilterDesign}};
+    for (const auto& c : kCases) {
+        auto* design = Page<CFilterDesignDlg>(c.page);
+        auto* other = Page<CFilterDesignDlg>(c.other);
+        ASSERT_NE(design, nullptr);
+        const CoefficientWord untouched = other->Bands().m_words[0][0];
+        StartCoefficientDownload(path, c.selector);
+        WaitForDownload();
+        EXPECT_EQ(design->Bands().m_words[0][0], 0x12000000u) << "0x50 is kept nowhere";
+        EXPECT_EQ(design->Bands().m_words[10][0], 0x13000000u);
+        EXPECT_EQ(design->GetCoeff(10, 0), 0x13000000u);
+        EXPECT_EQ(other->Bands().m_words[0][0], untouched);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "files/coefficient_word_home.h"
 #include "files/status_replay.h"
+#include "filter/filter_registers.h"
 #include "link/device_manager.h"
 #include "link/register_images.h"
 #include "tests/support/bridge_session.h"
@@ -84,7 +85,7 @@ TEST(CoefficientWordHome, FindsTheBandOrSplitFilterOfEveryRegister)
         EXPECT_EQ(home.page, c.page) << int(c.reg);
         if (c.page == Page::FilterDesign) {
             EXPECT_EQ(home.band, c.band) << int(c.reg);
-            EXPECT_EQ(BiquadRegister(c.band, c.coefficient), c.reg);
+            EXPECT_EQ(BiquadRegisterTable[5 * c.band + c.coefficient], c.reg);
         }
         if (c.page == Page::BandSplit) {
             EXPECT_EQ(home.filter, c.filter) << int(c.reg);

@@ -14,6 +14,10 @@
 #include "link/register_images.h"
 #include "pages/ui/input_dlg.h"
 #include "pages/ui/input_wf_dlg.h"
+#include "pages/ui/output_dlg.h"
+#include "pages/ui/output_wf_dlg.h"
+#include "pages/ui/preprocessor_dlg.h"
+#include "pages/ui/preprocessor_wf_dlg.h"
 #include "pages/ui/subrix_dlg.h"
 #include "pages/ui/volume_dlg.h"
 #include "pages/ui/volume_wf_dlg.h"
@@ -42,18 +46,20 @@ protected:
         write(path);
         return FileBytes(path);
     }
-    std::string InputSection(PageId id)
+    // What writer Fn of page id writes alone.
+    template <class T, auto Fn>
+    std::string Section(PageId id)
     {
-        return WriterOutput("input.txt", [&](const std::string& path) { Page<CInputDlg>(id)->WriteSettingsSection(path); });
+        return WriterOutput("section.txt", [&](const std::string& path) { (Page<T>(id)->*Fn)(path); });
     }
-    std::string VolumeSection(PageId id)
+    std::string InputSection(PageId id) { return Section<CInputDlg, &CInputDlg::WriteSettingsSection>(id); }
+    std::string PreprocessorSection(PageId id)
     {
-        return WriterOutput("volume.txt", [&](const std::string& path) { Page<CVolumeDlg>(id)->WriteSettingsSection(path); });
+        return Section<CPreprocessorDlg, &CPreprocessorDlg::WriteSettingsSection>(id);
     }
-    std::string SubrixSection(PageId id)
-    {
-        return WriterOutput("subrix.txt", [&](const std::string& path) { Page<CSubrixDlg>(id)->WriteSettingsSection(path); });
-    }
+    std::string VolumeSection(PageId id) { return Section<CVolumeDlg, &CVolumeDlg::WriteSettingsSection>(id); }
+    std::string SubrixSection(PageId id) { return Section<CSubrixDlg, &CSubrixDlg::WriteSettingsSection>(id); }
+    std::string OutputSection(PageId id) { return Section<COutputDlg, &COutputDlg::WriteSettingsSection>(id); }
     // Chip 2's bass-enhancement keys under "Subrix", from its page's texts and
     // chip 2's filter, as a file of chip 2 alone carries them.
     std::string SubrixOfChipTwo()
@@ -114,9 +120,9 @@ TEST_F(SaveStatus, OneChipFileFromTheStartUpDefaults)
     // Master volume 0x00 and fine 0 read "-295.000 dB"; the chip-1 line of a file
     // of both chips names the register twice.
     const std::string expected = Information("0", 7, kChipOneNames) + InputSection(PageId::Input) +
-                                 VolumeSection(PageId::Volume) +
+                                 PreprocessorSection(PageId::Preprocessor) + VolumeSection(PageId::Volume) +
                                  Sound("Sound On/Off", "0C:00 % Master Volume : Master Volume : -295.000 dB") +
-                                 SubrixSection(PageId::Subrix);
+                                 SubrixSection(PageId::Subrix) + OutputSection(PageId::Output);
     EXPECT_EQ(FileBytes(path), expected);
 
     const std::vector<IniEntry> entries = ReadWithConfigParser(path);
@@ -127,7 +133,8 @@ TEST_F(SaveStatus, OneChipFileFromTheStartUpDefaults)
                         IniEntry("Sound On/Off", "Data00", "0C:00 % Master Volume : Master Volume : -295.000 dB")),
               entries.end());
     // The bass-enhancement section is there although its tab was never shown.
-    EXPECT_EQ(std::get<0>(entries.back()), "Subrix");
+    EXPECT_NE(std::find(entries.begin(), entries.end(), IniEntry("Subrix", "Tv_Vol", Page<CSubrixDlg>(PageId::Subrix)->GetTvVolumeText())),
+              entries.end());
     for (const auto& [section, key, value] : entries)
         EXPECT_EQ(section.find("#2"), std::string::npos) << section;
     EXPECT_TRUE(State().Boxes().Texts().empty());
@@ -143,11 +150,12 @@ TEST_F(SaveStatus, TwoChipFileNamesChipTwoWithItsMark)
         names.push_back(name + " #2");
     // -24.000 dB: (0xCF - 255) * 0.5.
     const std::string expected =
-        Information("1", 14, names) + InputSection(PageId::Input) + VolumeSection(PageId::Volume) +
-        Sound("Sound On/Off", "0C:00 % Master Volume : Master Volume : -295.000 dB") + SubrixSection(PageId::Subrix) +
-        InputSection(PageId::InputWF) + VolumeSection(PageId::VolumeWF) +
+        Information("1", 14, names) + InputSection(PageId::Input) + PreprocessorSection(PageId::Preprocessor) +
+        VolumeSection(PageId::Volume) + Sound("Sound On/Off", "0C:00 % Master Volume : Master Volume : -295.000 dB") +
+        SubrixSection(PageId::Subrix) + OutputSection(PageId::Output) + InputSection(PageId::InputWF) +
+        PreprocessorSection(PageId::PreprocessorWF) + VolumeSection(PageId::VolumeWF) +
         Sound("Sound On/Off #2", "0C:CF % Master Volume : Master Volume : -24.000 dB") +
-        SubrixSection(PageId::SubrixWF);
+        SubrixSection(PageId::SubrixWF) + OutputSection(PageId::OutputWF);
     EXPECT_EQ(FileBytes(path), expected);
     const std::vector<IniEntry> entries = ReadWithConfigParser(path);
     EXPECT_NE(std::find(entries.begin(), entries.end(), IniEntry("Information", "NameOfSection12", "Sound On/Off #2")),
@@ -163,21 +171,21 @@ TEST_F(SaveStatus, AChipFileCarriesChipOneNames)
         int chip;
         std::string pages;
         std::string sound;
-        std::string subrix;
+        std::string after;
     } kCases[] = {
-        {0, InputSection(PageId::Input) + VolumeSection(PageId::Volume), "0C:FF % Master Volume : 0.000 dB",
-         SubrixSection(PageId::Subrix)},
+        {0, InputSection(PageId::Input) + PreprocessorSection(PageId::Preprocessor) + VolumeSection(PageId::Volume),
+         "0C:FF % Master Volume : 0.000 dB", SubrixSection(PageId::Subrix) + OutputSection(PageId::Output)},
         {1,
-         WriterOutput("input2.txt",
-                      [&](const std::string& p) { Page<CInputWFDlg>(PageId::InputWF)->WriteSingleChipSection(p); }) +
-             WriterOutput("volume2.txt",
-                          [&](const std::string& p) { Page<CVolumeWFDlg>(PageId::VolumeWF)->WriteSingleChipSection(p); }),
-         "0C:CF % Master Volume : Master Volume : -24.000 dB", SubrixOfChipTwo()},
+         Section<CInputWFDlg, &CInputWFDlg::WriteSingleChipSection>(PageId::InputWF) +
+             Section<CPreprocessorWFDlg, &CPreprocessorWFDlg::WriteSingleChipSection>(PageId::PreprocessorWF) +
+             Section<CVolumeWFDlg, &CVolumeWFDlg::WriteSingleChipSection>(PageId::VolumeWF),
+         "0C:CF % Master Volume : Master Volume : -24.000 dB",
+         SubrixOfChipTwo() + Section<COutputWFDlg, &COutputWFDlg::WriteSingleChipSection>(PageId::OutputWF)},
     };
     for (const auto& c : kCases) {
         const std::string path = SaveChip(c.chip, "chip" + std::to_string(c.chip) + ".txt");
         EXPECT_EQ(FileBytes(path),
-                  Information("1", 7, kChipOneNames) + c.pages + Sound("Sound On/Off", c.sound) + c.subrix)
+                  Information("1", 7, kChipOneNames) + c.pages + Sound("Sound On/Off", c.sound) + c.after)
             << "chip " << c.chip;
         for (const auto& [section, key, value] : ReadWithConfigParser(path))
             EXPECT_EQ(section.find("#2"), std::string::npos) << section;
