@@ -94,29 +94,50 @@ void CalcSplitFilterWords(std::span<CoefficientWord, 10> words, int kind, double
     std::copy(s2.begin(), s2.end(), words.begin() + 5);
 }
 
-void ComputeSplitFilterResponse(const SplitFilterWords& filter, SplitResponse& out)
+void ComputeSplitFilterValues(const SplitFilterWords& filter, SplitResponseValues& out)
 {
     for (int i = 0; i < kGraphFrequencyCount; ++i) {
         double db = 0.0, phase = 0.0;
         AddFilter(filter, GraphFrequencyAngles()[i], db, phase);
-        StorePoint(out, i, db, phase);
+        out.db[i] = db;
+        out.phase[i] = phase;
     }
 }
 
-void ComputeCombinedSplitResponse(const SplitFilterSet& set, SplitResponse& low, SplitResponse& sub)
+void ComputeSplitFilterResponse(const SplitFilterWords& filter, SplitResponse& out)
 {
-    ComputeSplitFilterResponse(set[0], low);
+    SplitResponseValues values;
+    ComputeSplitFilterValues(filter, values);
+    for (int i = 0; i < kGraphFrequencyCount; ++i)
+        StorePoint(out, i, values.db[i], values.phase[i]);
+}
+
+void ComputeCombinedSplitValues(const SplitFilterSet& set, SplitResponseValues& low, SplitResponseValues& sub)
+{
+    ComputeSplitFilterValues(set[0], low);
+    SplitResponse drawnLow;
+    for (int i = 0; i < kGraphFrequencyCount; ++i)
+        StorePoint(drawnLow, i, low.db[i], low.phase[i]);
     for (int i = 0; i < kGraphFrequencyCount; ++i) {
         const FrequencyAngle& a = GraphFrequencyAngles()[i];
         double db = 0.0, phase = 0.0;
         AddFilter(set[0], a, db, phase);
         AddFilter(set[2], a, db, phase);
-        StorePoint(sub, i, db, phase);
+        sub.db[i] = db;
+        sub.phase[i] = phase;
 
-        const std::complex<double> h0 = FromCurveInts(low.magnitude[i], low.phase[i]);
-        const std::complex<double> hc = FromCurveInts(sub.magnitude[i], sub.phase[i]);
-        const double d = 10.0 * std::log10(std::norm(h0 - hc));
-        low.magnitude[i] = ToCurveInt(d * 65536.0);
-        low.pixels[i] = ToCurveInt(d * 22.0 / 6.0);
+        const std::complex<double> h0 = FromCurveInts(drawnLow.magnitude[i], drawnLow.phase[i]);
+        const std::complex<double> hc = FromCurveInts(ToCurveInt(db * 65536.0), ToCurveInt(phase * 65536.0));
+        low.db[i] = 10.0 * std::log10(std::norm(h0 - hc));
+    }
+}
+
+void ComputeCombinedSplitResponse(const SplitFilterSet& set, SplitResponse& low, SplitResponse& sub)
+{
+    SplitResponseValues lowValues, subValues;
+    ComputeCombinedSplitValues(set, lowValues, subValues);
+    for (int i = 0; i < kGraphFrequencyCount; ++i) {
+        StorePoint(sub, i, subValues.db[i], subValues.phase[i]);
+        StorePoint(low, i, lowValues.db[i], lowValues.phase[i]);
     }
 }

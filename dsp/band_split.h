@@ -15,9 +15,11 @@ constexpr int kSplitFilterCount = 3;
 using SplitFilterWords = BiquadPairWords;
 using SplitFilterSet = std::array<SplitFilterWords, kSplitFilterCount>;
 
-// Design frequencies are kept inside 1 .. 47990 Hz: at 0 Hz the design has no
-// value and at half the sample rate the first-order pole leaves the circle.
-constexpr uint16_t kSplitMinFcHz = 1;
+// Design frequencies are kept inside 10 .. 47990 Hz: below about 5 Hz the
+// third-order section rounds onto the unit circle (and would fall back to a
+// pass-through, leaving a first-order filter), 10 Hz is the sliders' lowest
+// frequency, and at half the sample rate the first-order pole leaves the circle.
+constexpr uint16_t kSplitMinFcHz = 10;
 constexpr uint16_t kSplitMaxFcHz = 47990;
 
 // Order 3: a first-order section and a second-order Butterworth section
@@ -40,8 +42,21 @@ struct SplitResponse {
 
 void ComputeSplitFilterResponse(const SplitFilterWords& filter, SplitResponse& out);
 
+// The same points before they become curve integers: dB and phase (radians),
+// which may be infinite (a section with a zero numerator or denominator at a
+// point), so that a caller can tell such points from real ones.
+using CurveValues = std::array<double, kGraphFrequencyCount>;
+struct SplitResponseValues {
+    CurveValues db{};
+    CurveValues phase{};
+};
+void ComputeSplitFilterValues(const SplitFilterWords& filter, SplitResponseValues& out);
+
 // Three-band mode from the words alone: the sub band (filters 0 and 2 in
 // cascade) into `sub`; the low band, filter 0 minus that cascade, into
 // `low`'s magnitude and pixels, with filter 0's own phase. The low band is
 // rebuilt from the truncated magnitude and phase integers, as drawn.
 void ComputeCombinedSplitResponse(const SplitFilterSet& set, SplitResponse& low, SplitResponse& sub);
+// The same before the last conversion: the low band's dB (rebuilt from filter
+// 0's curve integers, as drawn) and phase, and the sub band's dB and phase.
+void ComputeCombinedSplitValues(const SplitFilterSet& set, SplitResponseValues& low, SplitResponseValues& sub);

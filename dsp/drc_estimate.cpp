@@ -27,7 +27,7 @@ double BandGain(double a, const Complex& h, double thresholdDb)
 
 template <int N>
 void Estimate(const SplitFilterSet& set, std::string_view inputText, const std::array<double, N>& thresholds,
-              bool threeBand, CurveInts& out)
+              bool threeBand, CurveValues& out)
 {
     const double a = std::pow(10.0, ParseDouble(inputText) / 20.0);
     for (int i = 0; i < kGraphFrequencyCount; ++i) {
@@ -48,7 +48,7 @@ void Estimate(const SplitFilterSet& set, std::string_view inputText, const std::
         for (int b = 0; b < N; ++b)
             sum += BandGain(a, bands[b], thresholds[b]) * bands[b];
         const double amplitude = ClippedAmplitude(std::abs(a * sum));
-        out[i] = ToCurveInt(20.0 * std::log10(amplitude) * 22.0 / 6.0);
+        out[i] = 20.0 * std::log10(amplitude) * 22.0 / 6.0;
     }
 }
 
@@ -63,14 +63,32 @@ double ClippedAmplitude(double amplitude)
     return std::sqrt(((i2 / 2.0 - 1.0) * alpha - std::sin(2.0 * alpha) * i2 / 4.0) * 1.2732395447354843 + 2.0);
 }
 
+void EstimateDrc2BandValues(const SplitFilterSet& set, std::string_view inputText,
+                            const DrcBandThresholds& thresholds, CurveValues& out)
+{
+    Estimate<2>(set, inputText, {thresholds.low, thresholds.high}, false, out);
+}
+
+void EstimateDrc3BandValues(const SplitFilterSet& set, std::string_view inputText,
+                            const DrcBandThresholds& thresholds, CurveValues& out)
+{
+    Estimate<3>(set, inputText, {thresholds.low, thresholds.high, thresholds.sub}, true, out);
+}
+
 void EstimateDrc2Band(const SplitFilterSet& set, std::string_view inputText, const DrcBandThresholds& thresholds,
                       CurveInts& out)
 {
-    Estimate<2>(set, inputText, {thresholds.low, thresholds.high}, false, out);
+    CurveValues values;
+    EstimateDrc2BandValues(set, inputText, thresholds, values);
+    for (int i = 0; i < kGraphFrequencyCount; ++i)
+        out[i] = ToCurveInt(values[i]);
 }
 
 void EstimateDrc3Band(const SplitFilterSet& set, std::string_view inputText, const DrcBandThresholds& thresholds,
                       CurveInts& out)
 {
-    Estimate<3>(set, inputText, {thresholds.low, thresholds.high, thresholds.sub}, true, out);
+    CurveValues values;
+    EstimateDrc3BandValues(set, inputText, thresholds, values);
+    for (int i = 0; i < kGraphFrequencyCount; ++i)
+        out[i] = ToCurveInt(values[i]);
 }

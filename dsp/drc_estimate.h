@@ -24,6 +24,13 @@ void EstimateDrc2Band(const SplitFilterSet& set, std::string_view inputText, con
 void EstimateDrc3Band(const SplitFilterSet& set, std::string_view inputText, const DrcBandThresholds& thresholds,
                       CurveInts& out);
 
+// The same estimates before they become curve integers; a point may be
+// infinite (an "Input" so loud that the level overflows, a sum of exactly 0).
+void EstimateDrc2BandValues(const SplitFilterSet& set, std::string_view inputText,
+                            const DrcBandThresholds& thresholds, CurveValues& out);
+void EstimateDrc3BandValues(const SplitFilterSet& set, std::string_view inputText,
+                            const DrcBandThresholds& thresholds, CurveValues& out);
+
 // Output amplitude after the clipping correction of an amplitude I (I <= 1
 // is returned unchanged; the result tends to sqrt 2 for large I).
 double ClippedAmplitude(double amplitude);

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "platform/dialog_template.h"
+#include "res/join_controls.h"
 
 // Templates 133 (Volume, chip 1) and 152 (chip 2). Chip 2 has the same controls
 // with ids + 4000, shows the offset slider, and adds the output switches, the
@@ -121,18 +122,6 @@ constexpr std::array<ControlTemplate, kCommonCount> CommonControls(int idOffset,
     }};
 }
 
-template <size_t N, size_t M>
-constexpr std::array<ControlTemplate, N + M> Join(const std::array<ControlTemplate, N>& a,
-                                                  const std::array<ControlTemplate, M>& b)
-{
-    std::array<ControlTemplate, N + M> joined{};
-    for (size_t i = 0; i < N; ++i)
-        joined[i] = a[i];
-    for (size_t i = 0; i < M; ++i)
-        joined[N + i] = b[i];
-    return joined;
-}
-
 inline constexpr std::array<ControlTemplate, 3> kChipOneExtras{{
     {ControlKind::Static, volume_ids::kChipMark, "", {1200, 10, 80, 44}, kStyleHidden},
     {ControlKind::CheckBox, volume_ids::kVolumeLink, "", {294, 290, 70, 26}, kStyleHidden | kStylePushLike},
@@ -158,10 +147,10 @@ inline constexpr std::array<ControlTemplate, 13> kChipTwoExtras{{
 }  // namespace volume_template_detail
 
 inline constexpr auto kVolumeControls =
-    volume_template_detail::Join(volume_template_detail::CommonControls(0, kStyleHidden),
+    JoinControls(volume_template_detail::CommonControls(0, kStyleHidden),
                                  volume_template_detail::kChipOneExtras);
 inline constexpr auto kVolumeWFControls =
-    volume_template_detail::Join(volume_template_detail::CommonControls(4000, kStyleNone),
+    JoinControls(volume_template_detail::CommonControls(4000, kStyleNone),
                                  volume_template_detail::kChipTwoExtras);
 inline constexpr DialogTemplate kVolumeTemplate{133, "", 1290, 330, kVolumeControls};
 inline constexpr DialogTemplate kVolumeWFTemplate{152, "", 1290, 330, kVolumeWFControls};

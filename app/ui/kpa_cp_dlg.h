@@ -22,6 +22,7 @@ class CLogDlg;
 class CKPA_CPDlg;
 class CRegisterMapDlg;
 class CManualAccess;
+class CQMFDlg;
 class QEventLoop;
 
 // One download as it was asked for: the file, the mode (0 a file of both chips,
@@ -160,6 +161,7 @@ public:
     void OnEqEnable(int64_t argument);
     void OnWriteBiquad(PageId page, int64_t apeq, int64_t band);
     void OnBq1Changed(PageId page);
+    // Owners 0 and 1 are the filter design pages' graphs, 2 and 3 the band-split pages'.
     void OnGraphMarkerDrag(int64_t owner, const KpaMessage& msg);
     void OnGraphMarkerSelect(int64_t owner, int64_t band);
     void OnChannelOffset(int64_t steps);
@@ -217,6 +219,8 @@ protected:
 
 private:
     void InitControls();
+    // The band-split page of graph owner 2 or 3 while it has a window, else null.
+    CQMFDlg* SplitPageOfOwner(int64_t owner);
     void OnShowLog();
     void OnTabClickRow(int row, int index);
     void ApplyMainPageVariant(CKpaPage* mainPage);

@@ -14,6 +14,7 @@
 #include "link/device_manager.h"
 #include "link/saved_port.h"
 #include "link/ui/log_dlg.h"
+#include "pages/ui/qmf_dlg.h"
 #include "pages/ui/register_map_dlg.h"
 #include "pages/ui/volume_dlg.h"
 #include "platform/ui/qt_message_box.h"
@@ -39,6 +40,8 @@ int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
     case WM_KPA_SHOW_DRC_EDITOR:
     case WM_KPA_SHOW_DRC_EDITOR_WF: {
         CKpaPage* split = Page(msg.message == WM_KPA_SHOW_DRC_EDITOR ? PageId::QMF : PageId::QMFWF);
+        if (auto* qmf = dynamic_cast<CQMFDlg*>(split); qmf && qmf->HasWindow())
+            qmf->SetMode(static_cast<int>(msg.wParam));
         if (msg.lParam == 0)
             return 0;
         if (split && split->HasWindow() && msg.wParam > 1)
@@ -107,6 +110,15 @@ int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
         // reach pages that plug in later; an unknown message does nothing.
         return 0;
     }
+}
+
+CQMFDlg* CKPA_CPDlg::SplitPageOfOwner(int64_t owner)
+{
+    // Owners 2 and 3 are the band-split pages' graphs; 0 and 1 the filter design pages'.
+    if (owner != 2 && owner != 3)
+        return nullptr;
+    auto* page = dynamic_cast<CQMFDlg*>(Page(owner == 2 ? PageId::QMF : PageId::QMFWF));
+    return page && page->HasWindow() ? page : nullptr;
 }
 
 void CKPA_CPDlg::RegisterLog(const std::string& line)
@@ -379,7 +391,14 @@ void CKPA_CPDlg::OnBq1Changed(PageId page)
 void CKPA_CPDlg::OnGraphMarkerDrag(int64_t owner, const KpaMessage& msg)
 {
     const auto* point = std::get_if<KpaPoint>(&msg.payload);
-    if (!point || (owner != 0 && owner != 1))
+    if (!point)
+        return;
+    if (CQMFDlg* split = SplitPageOfOwner(owner)) {
+        if (TabGetCurSel(kTabRow0) == 3)
+            split->OnMarkerDrag(point->x);
+        return;
+    }
+    if (owner != 0 && owner != 1)
         return;
     auto* design = dynamic_cast<CFilterDesignDlg*>(Page(owner == 0 ? PageId::FilterDesign : PageId::FilterDesignWF));
     if (!design)
@@ -390,6 +409,13 @@ void CKPA_CPDlg::OnGraphMarkerDrag(int64_t owner, const KpaMessage& msg)
 
 void CKPA_CPDlg::OnGraphMarkerSelect(int64_t owner, int64_t band)
 {
+    if (CQMFDlg* split = SplitPageOfOwner(owner)) {
+        if (band == 0)
+            split->OnSetFocusFrequency();
+        else if (band == 1)
+            split->OnSetFocusSubFrequency();
+        return;
+    }
     if ((owner != 0 && owner != 1) || band < 0 || band >= kEqBands)
         return;
     if (auto* design = dynamic_cast<CFilterDesignDlg*>(Page(owner == 0 ? PageId::FilterDesign : PageId::FilterDesignWF)))

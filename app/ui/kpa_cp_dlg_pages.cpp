@@ -7,12 +7,16 @@
 #include "app/ui/main_dlg.h"
 #include "filter/ui/filter_design_dlg.h"
 #include "filter/ui/filter_design_wf_dlg.h"
+#include "pages/ui/drc_dlg.h"
+#include "pages/ui/drc_wf_dlg.h"
 #include "pages/ui/input_dlg.h"
 #include "pages/ui/input_wf_dlg.h"
 #include "pages/ui/output_dlg.h"
 #include "pages/ui/output_wf_dlg.h"
 #include "pages/ui/preprocessor_dlg.h"
 #include "pages/ui/preprocessor_wf_dlg.h"
+#include "pages/ui/qmf_dlg.h"
+#include "pages/ui/qmf_wf_dlg.h"
 #include "pages/ui/register_map_dlg.h"
 #include "pages/ui/subrix_dlg.h"
 #include "pages/ui/subrix_wf_dlg.h"
@@ -33,6 +37,19 @@ std::unique_ptr<CKpaPage> MakeVolumePage(CKPA_CPDlg& owner)
         return dialog.GetFolderPath();
     });
     page->SetStatusSink([&owner](const std::string& text) { owner.SetStatusText(text); });
+    return page;
+}
+
+// The band-split pages place their graph window at the main window.
+template <class Page>
+std::unique_ptr<CKpaPage> MakeSplitPage(CKPA_CPDlg& owner)
+{
+    auto page = std::make_unique<Page>(&owner);
+    page->SetMainFrame({[&owner] {
+                            const WindowRect r = owner.GetWindowRect();
+                            return KpaRect{r.x, r.y, r.Right(), r.Bottom()};
+                        },
+                        [&owner] { return owner.GetWindow(); }});
     return page;
 }
 
@@ -58,6 +75,14 @@ PageFactories BuiltInPages()
     };
     pages[static_cast<int>(PageId::Volume)] = MakeVolumePage<CVolumeDlg>;
     pages[static_cast<int>(PageId::VolumeWF)] = MakeVolumePage<CVolumeWFDlg>;
+    pages[static_cast<int>(PageId::DRC)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<CDRCDlg>(&owner);
+    };
+    pages[static_cast<int>(PageId::DRCWF)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<CDRCWFDlg>(&owner);
+    };
+    pages[static_cast<int>(PageId::QMF)] = MakeSplitPage<CQMFDlg>;
+    pages[static_cast<int>(PageId::QMFWF)] = MakeSplitPage<CQMFWFDlg>;
     pages[static_cast<int>(PageId::Preprocessor)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
         return std::make_unique<CPreprocessorDlg>(&owner);
     };

@@ -168,6 +168,9 @@ public:
     void SetItemFont(int id, const std::string& family, int pointSize, bool bold = false);
     void SetItemTextColor(int id, COLORREF color);
     void SetItemBkColor(int id, COLORREF color);
+    // Back to the control's own background, as a Windows control without a
+    // WM_CTLCOLOR answer draws it.
+    void ResetItemBkColor(int id);
 
     // Sliders count as the Windows track bar does: on a vertical slider the
     // minimum is at the top.

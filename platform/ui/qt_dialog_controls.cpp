@@ -236,6 +236,15 @@ void CDialog::SetItemBkColor(int id, COLORREF color)
     ApplyColors(id);
 }
 
+void CDialog::ResetItemBkColor(int id)
+{
+    AssertGuiThread();
+    if (!GetControl(id))
+        return;
+    m_bkColors.erase(id);
+    ApplyColors(id);
+}
+
 void CDialog::ApplyColors(int id)
 {
     // A style sheet on this control alone: styles draw buttons, check boxes and

@@ -46,7 +46,8 @@ TEST(BandSplit, FirstOrderLowPassAtAnEighthOfTheSampleRate)
 
 TEST(BandSplit, OutOfRangeSettingsGetDefinedDesigns)
 {
-    EXPECT_EQ(Design(0, 3, 0), Design(0, 3, 1));
+    for (uint16_t low : {0, 1, 4, 9})
+        EXPECT_EQ(Design(0, 3, low), Design(0, 3, 10)) << low;
     EXPECT_EQ(Design(1, 1, 50000), Design(1, 1, 47990));
     EXPECT_EQ(Design(1, 3, 65535), Design(1, 3, 47990));
     for (int order : {0, 2, 4, 255})
@@ -57,10 +58,10 @@ TEST(BandSplit, OutOfRangeSettingsGetDefinedDesigns)
         for (uint16_t fc : {0, 1, 4, 5, 47990, 48000, 65535})
             for (const BiquadWords& s : Design(kind, 3, fc))
                 EXPECT_TRUE(IsStableBiquad(s)) << kind << " " << fc;
-    // At 4 Hz the second-order section cannot be held stable in single
-    // precision and passes through; at 5 Hz it stands.
-    EXPECT_EQ(Design(0, 3, 4)[1], kUnityBiquadWords);
-    EXPECT_NE(Design(0, 3, 5)[1], kUnityBiquadWords);
+    // Below about 5 Hz the second-order section could not be held stable in
+    // single precision; the lowest design frequency keeps it third-order.
+    for (int kind : {0, 1})
+        EXPECT_NE(Design(kind, 3, 0)[1], kUnityBiquadWords) << kind;
 }
 
 TEST(BandSplit, WordFormIsSectionOneThenSectionTwo)
@@ -163,6 +164,23 @@ TEST(BandSplit, ExactCancellationInTheLowBandIsClampedNotMissing)
     for (int i = 0; i < kGraphFrequencyCount; ++i) {
         ASSERT_EQ(low.magnitude[i], INT32_MIN + 1) << i;
         ASSERT_NE(low.pixels[i], kCurveNoValue) << i;
+    }
+}
+
+TEST(BandSplit, ValuesAreTheCurvesBeforeTruncation)
+{
+    SplitFilterSet set{Design(0, 3, 2000), Design(1, 3, 2000), Design(2, 3, 200)};
+    SplitResponse drawn, drawnLow, drawnSub;
+    SplitResponseValues values, low, sub;
+    ComputeSplitFilterResponse(set[1], drawn);
+    ComputeSplitFilterValues(set[1], values);
+    ComputeCombinedSplitResponse(set, drawnLow, drawnSub);
+    ComputeCombinedSplitValues(set, low, sub);
+    for (int i = 0; i < kGraphFrequencyCount; ++i) {
+        EXPECT_EQ(drawn.pixels[i], static_cast<int32_t>(std::trunc(values.db[i] * 22.0 / 6.0))) << i;
+        EXPECT_EQ(drawn.phase[i], static_cast<int32_t>(std::trunc(values.phase[i] * 65536.0))) << i;
+        EXPECT_EQ(drawnLow.magnitude[i], static_cast<int32_t>(std::trunc(low.db[i] * 65536.0))) << i;
+        EXPECT_EQ(drawnSub.pixels[i], static_cast<int32_t>(std::trunc(sub.db[i] * 22.0 / 6.0))) << i;
     }
 }
 

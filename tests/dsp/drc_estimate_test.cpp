@@ -110,4 +110,20 @@ TEST(DrcEstimate, ABandAtItsThresholdIsNotAttenuated)
     EXPECT_EQ(empty, zero);
 }
 
+TEST(DrcEstimate, ValuesAreThePixelsBeforeTruncation)
+{
+    const SplitFilterSet set = SplitSet(3, 2000, 200);
+    CurveValues values{};
+    CurveInts ints{};
+    for (const char* input : {"-6", "0", "12"}) {
+        EstimateDrc3BandValues(set, input, {-6.0, -12.0, -2.0}, values);
+        EstimateDrc3Band(set, input, {-6.0, -12.0, -2.0}, ints);
+        for (int i = 0; i < kGraphFrequencyCount; ++i)
+            EXPECT_EQ(ints[i], static_cast<int32_t>(std::trunc(values[i]))) << input << " " << i;
+    }
+    // An input level beyond any real one leaves no number at all.
+    EstimateDrc2BandValues(set, "99999", {}, values);
+    EXPECT_FALSE(std::isfinite(values[50]));
+}
+
 }  // namespace

@@ -424,6 +424,18 @@ TEST_F(DialogControls, SliderMouseHooksCountAsATrackBar)
     EXPECT_EQ(m_page.events, std::vector<std::string>{"2008:key:" + std::to_string(paged)});
 }
 
+TEST_F(DialogControls, AResetBackgroundIsTheControlsOwnAgain)
+{
+    const QColor own = m_page.GetControl(kEdit)->grab().toImage().pixelColor(4, 4);
+    m_page.SetItemBkColor(kEdit, 0x00FF8000);
+    EXPECT_EQ(m_page.GetControl(kEdit)->grab().toImage().pixelColor(4, 4), QColor(0x00, 0x80, 0xFF));
+    m_page.SetItemTextColor(kEdit, 0x000000E0);
+    m_page.ResetItemBkColor(kEdit);
+    EXPECT_EQ(m_page.GetControl(kEdit)->grab().toImage().pixelColor(4, 4), own);
+    EXPECT_TRUE(m_page.GetControl(kEdit)->styleSheet().contains("color"));
+    EXPECT_FALSE(m_page.GetControl(kEdit)->styleSheet().contains("background"));
+}
+
 TEST_F(DialogControls, ColorsAndFontsShowOnTheControls)
 {
     constexpr COLORREF kBack = 0x00336699;   // red 0x99, green 0x66, blue 0x33
