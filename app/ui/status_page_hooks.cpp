@@ -2,18 +2,23 @@
 
 #include "app/ui/kpa_cp_dlg.h"
 #include "filter/ui/filter_design_dlg.h"
+#include "pages/ui/drc_dlg.h"
+#include "pages/ui/drc_wf_dlg.h"
 #include "pages/ui/input_dlg.h"
 #include "pages/ui/input_wf_dlg.h"
 #include "pages/ui/output_dlg.h"
 #include "pages/ui/output_wf_dlg.h"
 #include "pages/ui/preprocessor_dlg.h"
 #include "pages/ui/preprocessor_wf_dlg.h"
+#include "pages/ui/qmf_dlg.h"
+#include "pages/ui/qmf_wf_dlg.h"
 #include "pages/ui/subrix_dlg.h"
 #include "pages/ui/subrix_wf_dlg.h"
 #include "pages/ui/volume_dlg.h"
 #include "pages/ui/volume_wf_dlg.h"
 #include "platform/c_format.h"
 #include "platform/private_profile.h"
+#include "res/qmf_template.h"
 #include "state/shared_state.h"
 
 namespace {
@@ -34,6 +39,36 @@ bool WriteSubrixOfChipTwo(CKpaPage& page, const std::string& path)
     ok = WritePrivateProfileString(section, "FilterType", StrPrintf("%d", g_SubrixFilterType[1].load()), path) && ok;
     ok = WritePrivateProfileString(section, "Fc", g_SubrixFc[1].Get(), path) && ok;
     return WritePrivateProfileString(section, "Qfactor", g_SubrixQ[1].Get(), path) && ok;
+}
+
+// Chip 2's band split under chip 1's "DRC", for a file of chip 2 alone: the
+// page's frequency texts and order choice.
+bool WriteBandSplitOfChipTwo(CKpaPage& page, const std::string& path)
+{
+    using namespace qmf_ids;
+    const char* section = "DRC";
+    bool ok = WritePrivateProfileString(section, "Frequency", page.GetItemText(page.ChipId(kFrequency)), path);
+    ok = WritePrivateProfileString(section, "SubFrequency", page.GetItemText(page.ChipId(kSubFrequency)), path) && ok;
+    return WritePrivateProfileString(section, "Order", StrPrintf("%d", page.ComboGetCurSel(page.ChipId(kOrder))), path) &&
+           ok;
+}
+
+// The words a coefficient file wrote into the split filters' designed words; the
+// page then redraws keeping them.
+void KeepBandSplitWords(CKpaPage& page, const std::vector<CfgWord>& words)
+{
+    auto* split = dynamic_cast<CQMFDlg*>(&page);
+    if (!split || !split->m_pDesignedWords)
+        return;
+    for (const CfgWord& word : words)
+        (*split->m_pDesignedWords)[word.home.filter][word.home.half][word.home.coefficient] = word.value;
+    split->UpdateGraph(true);
+}
+
+int BandSplitMode(const CKpaPage& page)
+{
+    const auto* split = dynamic_cast<const CQMFDlg*>(&page);
+    return split ? split->m_nBandMode : 0;
 }
 
 // The words a coefficient file wrote into the bands' design words; the page then
@@ -74,6 +109,22 @@ StatusPageHookTable BuiltInStatusHooks()
     at(PageId::Output).write = PageWriter<COutputDlg, &COutputDlg::WriteSettingsSection>();
     at(PageId::OutputWF).write = PageWriter<COutputWFDlg, &COutputWFDlg::WriteSettingsSection>();
     at(PageId::OutputWF).writeSingle = PageWriter<COutputWFDlg, &COutputWFDlg::WriteSingleChipSection>();
+    at(PageId::DRC).write = PageWriter<CDRCDlg, &CDRCDlg::WriteSettingsSection>();
+    at(PageId::DRC).load = PageLoader<CDRCDlg, &CDRCDlg::LoadSettingsSection>();
+    at(PageId::DRCWF).write = PageWriter<CDRCWFDlg, &CDRCWFDlg::WriteSettingsSection>();
+    at(PageId::DRCWF).writeSingle = PageWriter<CDRCWFDlg, &CDRCWFDlg::WriteSingleChipSection>();
+    at(PageId::DRCWF).load = PageLoader<CDRCWFDlg, &CDRCWFDlg::LoadSettingsSection>();
+    at(PageId::DRCWF).loadSingle = PageLoader<CDRCWFDlg, &CDRCWFDlg::LoadSingleChipSection>();
+    at(PageId::QMF).write = PageWriter<CQMFDlg, &CQMFDlg::WriteSettingsSection>();
+    at(PageId::QMF).load = PageLoader<CQMFDlg, &CQMFDlg::LoadSettingsSection>();
+    at(PageId::QMF).keepWords = KeepBandSplitWords;
+    at(PageId::QMF).bandMode = BandSplitMode;
+    at(PageId::QMFWF).write = PageWriter<CQMFWFDlg, &CQMFWFDlg::WriteSettingsSection>();
+    at(PageId::QMFWF).writeSingle = WriteBandSplitOfChipTwo;
+    at(PageId::QMFWF).load = PageLoader<CQMFWFDlg, &CQMFWFDlg::LoadSettingsSection>();
+    at(PageId::QMFWF).loadSingle = PageLoader<CQMFWFDlg, &CQMFWFDlg::LoadSingleChipSection>();
+    at(PageId::QMFWF).keepWords = KeepBandSplitWords;
+    at(PageId::QMFWF).bandMode = BandSplitMode;
     at(PageId::FilterDesign).keepWords = KeepFilterDesignWords;
     at(PageId::FilterDesignWF).keepWords = KeepFilterDesignWords;
     at(PageId::Subrix).write = PageWriter<CSubrixDlg, &CSubrixDlg::WriteSettingsSection>();

@@ -14,6 +14,7 @@
 
 #include "filter/ui/filter_design_dlg.h"
 #include "link/device_manager.h"
+#include "pages/ui/qmf_dlg.h"
 #include "link/register_images.h"
 #include "pages/ui/subrix_dlg.h"
 #include "pages/ui/volume_dlg.h"
@@ -335,6 +336,8 @@ TEST_F(Download, SaveLoadSaveGivesTheSameFile)
     TwoChipMode();
     g_RegisterImage1[0x03] = 0x30;
     g_RegisterImage2[0x0C] = 0xCF;
+    // The DRC pages put up the thresholds that the lines' comments name.
+    ShowTab(0, 3);
     const std::string first = State().Path("first.txt");
     State().Files().PushPath(first);
     Click(kMainWindowControls, kSaveStatusButton);
@@ -374,13 +377,15 @@ TEST_F(Download, ACoefficientFileLeavesItsWordsInTheFilterDesignPage)
         "words.cfg",
         IniText({"[Information]", "NumberOfSection=03", "NameOfSection00=Coeff Head", "NameOfSection01=Coeff Body",
                  "NameOfSection02=Coeff Tail", "[Coeff Head]", "NumberOfData=01", "SizeOfData=01", "Data00=7E:03",
-                 "[Coeff Body]", "NumberOfData=03", "SizeOfData=04", "Data00=00:12000000", "Data01=5C:13000000",
-                 "Data02=50:14000000", "[Coeff Tail]", "NumberOfData=01", "SizeOfData=01", "Data00=7E:00"}));
+                 "[Coeff Body]", "NumberOfData=05", "SizeOfData=04", "Data00=00:12000000", "Data01=5C:13000000",
+                 "Data02=32:15000000", "Data03=4F:16000000", "Data04=50:14000000", "[Coeff Tail]", "NumberOfData=01", "SizeOfData=01", "Data00=7E:00"}));
     const struct {
         uint8_t selector;
         PageId page;
         PageId other;
-    } kCases[] = {{255, PageId::FilterDesign, PageId::FilterDesignWF}, {1, PageId::FilterDesignWF, PageId::FilterDesign}};
+        PageId split;
+    } kCases[] = {{255, PageId::FilterDesign, PageId::FilterDesignWF, PageId::QMF},
+                  {1, PageId::FilterDesignWF, PageId::FilterDesign, PageId::QMFWF}};
     for (const auto& c : kCases) {
         auto* design = Page<CFilterDesignDlg>(c.page);
         auto* other = Page<CFilterDesignDlg>(c.other);
@@ -392,7 +397,25 @@ TEST_F(Download, ACoefficientFileLeavesItsWordsInTheFilterDesignPage)
         EXPECT_EQ(design->Bands().m_words[10][0], 0x13000000u);
         EXPECT_EQ(design->GetCoeff(10, 0), 0x13000000u);
         EXPECT_EQ(other->Bands().m_words[0][0], untouched);
+        // 0x32 is filter 0's first word, 0x4F filter 2's last.
+        auto* split = Page<CQMFDlg>(c.split);
+        EXPECT_EQ((*split->m_pDesignedWords)[0][0][0], 0x15000000u);
+        EXPECT_EQ((*split->m_pDesignedWords)[2][1][4], 0x16000000u);
+        EXPECT_EQ(split->m_bWordsFromFile, 1);
     }
+}
+
+TEST_F(Download, TheDrcPagesComeBackInFrontOfASplitOfFewBands)
+{
+    ShowTab(0, 3);
+    auto* split = Page<CQMFDlg>(PageId::QMF);
+    split->m_nBandMode = 1;
+    split->ShowWindow(true);
+    Page<CKpaPage>(PageId::DRC)->ShowWindow(false);
+    LoadStatus(File("empty.txt", IniText({"[Information]", "NumberOfSection=00"})));
+    WaitForDownload();
+    EXPECT_FALSE(split->IsWindowVisible());
+    EXPECT_TRUE(Page<CKpaPage>(PageId::DRC)->IsWindowVisible());
 }
 
 }  // namespace

@@ -12,17 +12,21 @@
 
 #include "app/ui/main_dlg.h"
 #include "link/register_images.h"
+#include "pages/ui/drc_dlg.h"
+#include "pages/ui/drc_wf_dlg.h"
 #include "pages/ui/input_dlg.h"
 #include "pages/ui/input_wf_dlg.h"
 #include "pages/ui/output_dlg.h"
 #include "pages/ui/output_wf_dlg.h"
 #include "pages/ui/preprocessor_dlg.h"
 #include "pages/ui/preprocessor_wf_dlg.h"
+#include "pages/ui/qmf_dlg.h"
 #include "pages/ui/subrix_dlg.h"
 #include "pages/ui/volume_dlg.h"
 #include "pages/ui/volume_wf_dlg.h"
 #include "platform/atomic_file.h"
 #include "res/main_page_template.h"
+#include "res/qmf_template.h"
 #include "state/shared_state.h"
 #include "tests/files/status_test_support.h"
 #include "tests/support/qt_main_window_fixture.h"
@@ -60,6 +64,21 @@ protected:
     std::string VolumeSection(PageId id) { return Section<CVolumeDlg, &CVolumeDlg::WriteSettingsSection>(id); }
     std::string SubrixSection(PageId id) { return Section<CSubrixDlg, &CSubrixDlg::WriteSettingsSection>(id); }
     std::string OutputSection(PageId id) { return Section<COutputDlg, &COutputDlg::WriteSettingsSection>(id); }
+    // The DRC pair's sections with the band split's three keys at the end of the
+    // first one: the split writer adds them to a section that exists by then.
+    std::string DrcSections(const std::string& drc, PageId split)
+    {
+        const CQMFDlg* page = Page<CQMFDlg>(split);
+        const std::string keys = IniText({"Frequency=" + page->GetItemText(page->ChipId(qmf_ids::kFrequency)),
+                                          "SubFrequency=" + page->GetItemText(page->ChipId(qmf_ids::kSubFrequency)),
+                                          "Order=" + std::to_string(page->ComboGetCurSel(page->ChipId(qmf_ids::kOrder)))});
+        const size_t second = drc.find("[RS DRC");
+        return drc.substr(0, second) + keys + drc.substr(second);
+    }
+    std::string DrcSection(PageId drc, PageId split)
+    {
+        return DrcSections(Section<CDRCDlg, &CDRCDlg::WriteSettingsSection>(drc), split);
+    }
     // Chip 2's bass-enhancement keys under "Subrix", from its page's texts and
     // chip 2's filter, as a file of chip 2 alone carries them.
     std::string SubrixOfChipTwo()
@@ -120,7 +139,8 @@ TEST_F(SaveStatus, OneChipFileFromTheStartUpDefaults)
     // Master volume 0x00 and fine 0 read "-295.000 dB"; the chip-1 line of a file
     // of both chips names the register twice.
     const std::string expected = Information("0", 7, kChipOneNames) + InputSection(PageId::Input) +
-                                 PreprocessorSection(PageId::Preprocessor) + VolumeSection(PageId::Volume) +
+                                 PreprocessorSection(PageId::Preprocessor) + DrcSection(PageId::DRC, PageId::QMF) +
+                                 VolumeSection(PageId::Volume) +
                                  Sound("Sound On/Off", "0C:00 % Master Volume : Master Volume : -295.000 dB") +
                                  SubrixSection(PageId::Subrix) + OutputSection(PageId::Output);
     EXPECT_EQ(FileBytes(path), expected);
@@ -151,9 +171,10 @@ TEST_F(SaveStatus, TwoChipFileNamesChipTwoWithItsMark)
     // -24.000 dB: (0xCF - 255) * 0.5.
     const std::string expected =
         Information("1", 14, names) + InputSection(PageId::Input) + PreprocessorSection(PageId::Preprocessor) +
-        VolumeSection(PageId::Volume) + Sound("Sound On/Off", "0C:00 % Master Volume : Master Volume : -295.000 dB") +
-        SubrixSection(PageId::Subrix) + OutputSection(PageId::Output) + InputSection(PageId::InputWF) +
-        PreprocessorSection(PageId::PreprocessorWF) + VolumeSection(PageId::VolumeWF) +
+        DrcSection(PageId::DRC, PageId::QMF) + VolumeSection(PageId::Volume) +
+        Sound("Sound On/Off", "0C:00 % Master Volume : Master Volume : -295.000 dB") + SubrixSection(PageId::Subrix) +
+        OutputSection(PageId::Output) + InputSection(PageId::InputWF) + PreprocessorSection(PageId::PreprocessorWF) +
+        DrcSection(PageId::DRCWF, PageId::QMFWF) + VolumeSection(PageId::VolumeWF) +
         Sound("Sound On/Off #2", "0C:CF % Master Volume : Master Volume : -24.000 dB") +
         SubrixSection(PageId::SubrixWF) + OutputSection(PageId::OutputWF);
     EXPECT_EQ(FileBytes(path), expected);
@@ -173,11 +194,14 @@ TEST_F(SaveStatus, AChipFileCarriesChipOneNames)
         std::string sound;
         std::string after;
     } kCases[] = {
-        {0, InputSection(PageId::Input) + PreprocessorSection(PageId::Preprocessor) + VolumeSection(PageId::Volume),
+        {0,
+         InputSection(PageId::Input) + PreprocessorSection(PageId::Preprocessor) +
+             DrcSection(PageId::DRC, PageId::QMF) + VolumeSection(PageId::Volume),
          "0C:FF % Master Volume : 0.000 dB", SubrixSection(PageId::Subrix) + OutputSection(PageId::Output)},
         {1,
          Section<CInputWFDlg, &CInputWFDlg::WriteSingleChipSection>(PageId::InputWF) +
              Section<CPreprocessorWFDlg, &CPreprocessorWFDlg::WriteSingleChipSection>(PageId::PreprocessorWF) +
+             DrcSections(Section<CDRCWFDlg, &CDRCWFDlg::WriteSingleChipSection>(PageId::DRCWF), PageId::QMFWF) +
              Section<CVolumeWFDlg, &CVolumeWFDlg::WriteSingleChipSection>(PageId::VolumeWF),
          "0C:CF % Master Volume : Master Volume : -24.000 dB",
          SubrixOfChipTwo() + Section<COutputWFDlg, &COutputWFDlg::WriteSingleChipSection>(PageId::OutputWF)},
