@@ -3,6 +3,7 @@
 // requests while one runs, closing meanwhile, and GUI writes during a bank frame.
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -161,6 +162,8 @@ TEST_F(Download, AMissingFileIsReportedAndSendsNothing)
         WaitForDownload();
     });
     EXPECT_EQ(State().Boxes().Texts(), (std::vector<std::string>{"Cannot find " + path}));
+    ASSERT_EQ(State().Boxes().Boxes().size(), 1u);
+    EXPECT_EQ(State().Boxes().Boxes()[0].thread, std::this_thread::get_id()) << "shown on the GUI thread";
     EXPECT_EQ(g_DownloadBusy, 0);
 }
 
@@ -318,7 +321,7 @@ TEST_F(Download, PhaseWeightingGoesToTheTwoWayEditAndBack)
     const struct {
         std::string edit;
         std::string saved;
-    } kCases[] = {{"", "0.01"}, {"0.25", "0.25"}};
+    } kCases[] = {{"", "0.01"}, {"0.25", "0.25"}, {"0.2\r\n5", "0.2  5"}};
     for (const auto& c : kCases) {
         edit = c.edit;
         const std::string path = State().Path("saved.txt");

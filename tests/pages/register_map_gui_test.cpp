@@ -227,4 +227,46 @@ TEST_F(RegisterMap, RunsWaitWhileADownloadRuns)
     EXPECT_TRUE(Map()->IsItemEnabled(kReadWords));
 }
 
+TEST_F(RegisterMap, TheGridsShowTheirHeadersAtTheirWidths)
+{
+    for (int grid : {kByteGrid, kWordGrid}) {
+        auto* table = qobject_cast<QTableWidget*>(Control(PageId::RegisterMap, grid));
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->rowCount(), 9);
+        EXPECT_EQ(table->columnCount(), 17);
+        EXPECT_EQ(table->columnWidth(0), 40);
+        EXPECT_EQ(table->columnWidth(1), 57);
+        EXPECT_EQ(table->columnWidth(16), 57);
+        EXPECT_EQ(Map()->GridGetItemText(grid, 0, 1), "00");
+        EXPECT_EQ(Map()->GridGetItemText(grid, 0, 16), "0F");
+        EXPECT_EQ(Map()->GridGetItemText(grid, 1, 0), "00");
+        EXPECT_EQ(Map()->GridGetItemText(grid, 8, 0), "70");
+        EXPECT_EQ(Map()->GridGetItemText(grid, 1, 1), "") << "values start empty";
+        EXPECT_EQ(table->item(3, 5)->textAlignment(), int(Qt::AlignHCenter | Qt::AlignVCenter));
+    }
+    EXPECT_EQ(Map()->GetItemText(kChip1), "#1");
+    EXPECT_EQ(Map()->GetItemText(kChip2), "#2");
+    EXPECT_TRUE(Map()->GetCheck(kChip1));
+    EXPECT_TRUE(Map()->GetCheck(kPage03));
+}
+
+TEST_F(RegisterMap, ADownloadAskedForDuringARunIsRefused)
+{
+    const std::string path = State().Path("one.txt");
+    std::ofstream(path) << "[Information]\nNumberOfSection=00\n";
+    bool asked = false;
+    auto* bar = qobject_cast<QProgressBar*>(Control(kMainWindowControls, kProgressBar));
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) {
+        if (value == 50 && !asked) {
+            asked = true;
+            SendKpaMessage(&Window(), KpaMessage{WM_KPA_START_DOWNLOAD, 0, 0, path, {}});
+        }
+    });
+    Click(kReadBytes);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(Window().IsWorkerRunning());
+    EXPECT_EQ(g_DownloadBusy, 0);
+    EXPECT_EQ(Window().GetItemText(1018), "Download in progress");
+}
+
 }  // namespace
