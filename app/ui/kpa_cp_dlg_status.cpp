@@ -4,10 +4,7 @@
 
 #include <filesystem>
 
-#include <QWidget>
-
 #include "app/ui/main_dlg.h"
-#include "link/register_images.h"
 #include "platform/atomic_file.h"
 #include "platform/c_format.h"
 #include "platform/private_profile.h"
@@ -38,6 +35,8 @@ constexpr ChipEntry kChipEntries[] = {
     {"RS DRC", PageId::DRC, PageId::DRCWF},
     {"Volume", PageId::Volume, PageId::VolumeWF},
     {status_file::kSoundSection, kInline, kInline},
+    // Written whether or not its tab shows: without it a save and load would
+    // reset the bass-feature filter.
     {nullptr, PageId::Subrix, PageId::SubrixWF},
     {"Output", PageId::Output, PageId::OutputWF},
 };
@@ -49,7 +48,7 @@ constexpr ChipEntry kUnlistedEntries[] = {
 
 class CWorkerReplayHost : public IReplayHost {
 public:
-    explicit CWorkerReplayHost(CKPA_CPDlg& owner, std::function<void(int)> progress)
+    CWorkerReplayHost(CKPA_CPDlg& owner, std::function<void(int)> progress)
         : m_owner(owner), m_progress(std::move(progress))
     {
     }
