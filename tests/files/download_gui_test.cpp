@@ -2,6 +2,8 @@
 // worker's packets to the simulated chips, the chip selectors, the progress bar,
 // requests while one runs, closing meanwhile, and GUI writes during a bank frame.
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "pages/ui/subrix_dlg.h"
 #include "pages/ui/volume_dlg.h"
 #include "res/main_page_template.h"
+#include "res/volume_template.h"
 #include "state/shared_state.h"
 #include "tests/files/status_test_support.h"
 #include "tests/support/qt_main_window_fixture.h"
@@ -419,6 +422,27 @@ TEST_F(Download, TheDrcPagesComeBackInFrontOfASplitOfFewBands)
     WaitForDownload();
     EXPECT_FALSE(split->IsWindowVisible());
     EXPECT_TRUE(Page<CKpaPage>(PageId::DRC)->IsWindowVisible());
+}
+
+TEST_F(Download, AQuickButtonOfChipTwoSendsItsFileToChipTwo)
+{
+    TwoChipMode();
+    const std::string folder = State().Path("cfg");
+    std::filesystem::create_directory(folder);
+    WriteFileBytes(folder + "/quick.cfg", kCoefficients);
+    ShowTab(0, 2);
+    auto* volume = Page<CVolumeDlg>(PageId::VolumeWF);
+    volume->SetFolderChooser([&](const std::string&, const std::string&) -> std::optional<std::string> { return folder; });
+    Click(PageId::VolumeWF, volume_ids::kBrowse + 4000);
+    Bridge().ExpectPackets(
+        [&] {
+            Click(PageId::VolumeWF, volume_ids::kConfig0 + 4000);
+            WaitForDownload();
+        },
+        {B{0x8D, 0x03, 0x56, 0x7E, 0x03}, B{0x86, 0x06, 0x56, 0x00, 0x11, 0x00, 0x00, 0x00},
+         B{0x86, 0x06, 0x56, 0x32, 0x20, 0x00, 0x00, 0x00}, B{0x8D, 0x03, 0x56, 0x7E, 0x00}});
+    EXPECT_EQ(g_LoadSelector, 1);
+    EXPECT_EQ(Page<CQMFDlg>(PageId::QMFWF)->m_bWordsFromFile, 1) << "the split word went to chip 2's page";
 }
 
 }  // namespace
