@@ -15,6 +15,8 @@ constexpr int kWordData = 1007;
 constexpr int kWordReadAddress = 1008;
 constexpr int kWordReadData = 1009;
 constexpr int kShowLog = 1010;
+constexpr int kSaveStatus = 1011;
+constexpr int kLoadStatus = 1012;
 constexpr int kConnect = 1013;
 constexpr int kProgress = 1014;
 constexpr int kRegisterStatus = 1016;
@@ -64,6 +66,8 @@ inline constexpr ControlTemplate kMainWindowControls[] = {
 
     {ControlKind::CheckBox, 1013, "Disconnected", {935, 766, 110, 26}, kStylePushLike},
     {ControlKind::CheckBox, 1010, "Show Log", {935, 796, 110, 26}, kStylePushLike},
+    {ControlKind::Button, 1011, "Save Status", {700, 736, 105, 24}, kStyleNone},
+    {ControlKind::Button, 1012, "Load Status", {815, 736, 105, 24}, kStyleNone},
 
     {ControlKind::Static, 1016, " Register :", {1060, 766, 160, 18}, kStyleNone},
     {ControlKind::Static, 1017, " Value :", {1060, 786, 160, 18}, kStyleNone},

@@ -20,6 +20,7 @@
 #include "app/register_defaults.h"
 #include "link/device_manager.h"
 #include "link/ui/log_dlg.h"
+#include "pages/ui/register_map_dlg.h"
 #include "platform/ui/arrow_keys.h"
 #include "platform/paths.h"
 #include "platform/profile_keys.h"
@@ -52,8 +53,13 @@ constexpr TabEntry kTabs[] = {
 
 }  // namespace
 
-CKPA_CPDlg::CKPA_CPDlg(PageFactories pages, std::string versionText)
-    : CDialog(kMainWindowTemplate), m_versionText(std::move(versionText)), m_moduleFolder(ProgramFolder())
+CKPA_CPDlg::CKPA_CPDlg(PageFactories pages, std::string versionText, StatusPageHookTable statusHooks)
+    : CDialog(kMainWindowTemplate),
+      m_versionText(std::move(versionText)),
+      m_moduleFolder(ProgramFolder()),
+      m_statusHooks(std::move(statusHooks)),
+      m_downloadOneChip([this](const DownloadRequest& request) { DownloadOneChipThread(request); }),
+      m_downloadBoth([this](const DownloadRequest& request) { DownloadThread(request); })
 {
     LoadAppIcons();
     for (int i = 0; i < kPageCount; ++i) {
@@ -65,6 +71,8 @@ CKPA_CPDlg::CKPA_CPDlg(PageFactories pages, std::string versionText)
         OnTabClick(TabRowControl(row), [this, row](int index) { OnTabClickRow(row, index); });
     }
     OnClicked(kShowLog, [this] { OnShowLog(); });
+    OnClicked(kSaveStatus, [this] { OnSaveStatus(); });
+    OnClicked(kLoadStatus, [this] { OnLoadStatus(); });
     m_manual = std::make_unique<CManualAccess>(*this);
     OnClicked(kSendManual, [this] { m_manual->OnManualWrite(); });
     OnClicked(kSendRead, [this] { m_manual->OnManualRead(); });
@@ -129,7 +137,7 @@ std::string CKPA_CPDlg::WindowTitle() const
     return std::string(kVariantName) + " v" + m_versionText;
 }
 
-void CKPA_CPDlg::SetDownloadWorkers(std::function<void()> oneChip, std::function<void()> bothChips)
+void CKPA_CPDlg::SetDownloadWorkers(DownloadWorker oneChip, DownloadWorker bothChips)
 {
     m_downloadOneChip = std::move(oneChip);
     m_downloadBoth = std::move(bothChips);
@@ -383,6 +391,11 @@ bool CKPA_CPDlg::OnWindowEvent(QEvent* event)
         return false;
     }
     case QEvent::Close:
+        // A second close while the first waits for the worker changes nothing.
+        if (m_closing) {
+            event->ignore();
+            return true;
+        }
         if (!m_closed)
             OnClose();
         static_cast<QCloseEvent*>(event)->accept();
@@ -449,10 +462,12 @@ void CKPA_CPDlg::ShowAboutBox()
 
 void CKPA_CPDlg::OnClose()
 {
-    if (m_closed)
+    if (m_closed || m_closing)
         return;
     // A running worker may be waiting for the GUI thread; serve it until it ends.
+    m_closing = true;
     WaitForWorker();
+    m_closing = false;
     CDeviceManager::GetInstance().Disconnect();
     KillTimer(kTimerId);
     for (PageId id : {PageId::Main, PageId::Input, PageId::Preprocessor, PageId::Volume, PageId::DRC,
@@ -494,9 +509,10 @@ void CKPA_CPDlg::WaitForWorker()
         QEventLoop loop;
         QEventLoop* outer = m_workerLoop;
         m_workerLoop = &loop;
-        // The worker's end message quits the loop; hand-offs are served meanwhile.
+        // The worker's end message quits the loop; hand-offs are served meanwhile,
+        // the user's clicks and keys are not.
         if (m_workerRunning.load())
-            loop.exec();
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
         m_workerLoop = outer;
     }
     m_worker.join();
@@ -513,6 +529,22 @@ void CKPA_CPDlg::PumpMessagesWhileBusy()
         loop.exec();
     }
     m_pumpLoop = outer;
+}
+
+void CKPA_CPDlg::OnWorkerEnded()
+{
+    // A download asked for after this worker ended may already run; its flag stays.
+    if (m_workerRunning.load())
+        return;
+    g_DownloadBusy = 0;
+    if (CRegisterMapDlg* map = RegisterMap())
+        map->EnableRuns(true);
+    WakePump();
+}
+
+CRegisterMapDlg* CKPA_CPDlg::RegisterMap() const
+{
+    return dynamic_cast<CRegisterMapDlg*>(Page(PageId::RegisterMap));
 }
 
 void CKPA_CPDlg::WakePump()

@@ -4,9 +4,13 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 
+#include "app/ui/status_page_hooks.h"
+#include "files/status_file.h"
+#include "files/status_replay.h"
 #include "link/link_host.h"
 #include "platform/kpa_messages.h"
 #include "platform/ui/kpa_page.h"
@@ -16,9 +20,19 @@
 
 class CLogDlg;
 class CKPA_CPDlg;
+class CRegisterMapDlg;
 class CManualAccess;
 class CQMFDlg;
 class QEventLoop;
+
+// One download as it was asked for: the file, the mode (0 a file of both chips,
+// 255 a file of one chip, 1 a coefficient file) and the chip selector (0 or 1 one
+// chip, 255 each section to the chip it names). The worker gets it by value.
+struct DownloadRequest {
+    std::string path;
+    int mode = 0;
+    uint8_t selector = 255;
+};
 
 // The page objects of the main window, in their order of construction.
 enum class PageId {
@@ -52,6 +66,10 @@ using PageFactories = std::array<PageFactory, kPageCount>;
 // not in it creates nothing.
 PageFactories BuiltInPages();
 
+// What the settings files ask of each page (app/ui/status_page_hooks.cpp).
+using StatusPageHookTable = std::array<StatusPageHooks, kPageCount>;
+StatusPageHookTable BuiltInStatusHooks();
+
 enum class TwinPlace { None, Beside, Below };
 
 struct TabEntry {
@@ -78,7 +96,8 @@ public:
     // Posted to the main window by the worker wrapper once the worker's work is done.
     static constexpr uint32_t kMsgWorkerEnded = WM_USER + 0x200;
 
-    explicit CKPA_CPDlg(PageFactories pages = BuiltInPages(), std::string versionText = KPA_VERSION);
+    explicit CKPA_CPDlg(PageFactories pages = BuiltInPages(), std::string versionText = KPA_VERSION,
+                        StatusPageHookTable statusHooks = BuiltInStatusHooks());
     ~CKPA_CPDlg() override;
 
     // Creates the window as a top-level window and runs OnInitDialog.
@@ -159,9 +178,40 @@ public:
     // The folder of the log file and "Default.cfg"; the program's folder unless
     // set before CreateMainWindow (tests use a temporary folder).
     void SetModuleFolder(std::string folder) { m_moduleFolder = std::move(folder); }
-    // The two download workers (one chip, both chips); without them a download
-    // request clears g_DownloadBusy at once.
-    void SetDownloadWorkers(std::function<void()> oneChip, std::function<void()> bothChips);
+    // The two download workers (one chip, both chips), DownloadOneChipThread and
+    // DownloadThread unless replaced; without them a download request clears
+    // g_DownloadBusy at once.
+    using DownloadWorker = std::function<void(const DownloadRequest&)>;
+    void SetDownloadWorkers(DownloadWorker oneChip, DownloadWorker bothChips);
+
+    // Settings files (kpa_cp_dlg_status.cpp). The savers and load handlers run on
+    // the GUI thread, the workers and refresh sequences on the download worker.
+    void OnSaveStatus();
+    void SaveStatus(int);
+    void SaveChipStatus(int chip);
+    void OnLoadStatus();
+    void OnLoadChipStatus(int chip);
+    void DownloadThread(const DownloadRequest& request);
+    void DownloadOneChipThread(const DownloadRequest& request);
+    void RefreshPagesAfterDownload(const std::string& path, uint8_t selector);
+    void RefreshPagesAfterOneChipDownload(const std::string& path, uint8_t selector);
+    void ReshowDrcPages();
+    // The two-way window's "Phase Weighting" edit (control 1348): its text for a
+    // save, and where a download puts a loaded one. Until that window exists the
+    // text is "0.01" and a loaded one goes nowhere.
+    void SetPhaseWeightingEdit(std::function<std::string()> get, std::function<void(const std::string&)> set);
+
+    // One call of a refresh sequence: a page refreshed or loaded, and the bar
+    // after it, the step's k-th multiple.
+    struct RefreshStep {
+        enum class Kind { MainPage, Refresh, Load, LoadSingle };
+        Kind kind;
+        PageId page;
+        // The tab whose being current a loader is told (row -1: none).
+        int tabRow;
+        int tabIndex;
+        int k;
+    };
     std::string WindowTitle() const;
 
 protected:
@@ -182,6 +232,19 @@ private:
     void ForwardArrowKey(int virtualKey);
     void WakePump();
     void WaitForWorker();
+    void OnWorkerEnded();
+    bool RefuseDownload();
+    CRegisterMapDlg* RegisterMap() const;
+
+    // kpa_cp_dlg_status.cpp
+    bool ReplayDownload(const DownloadRequest& request, bool oneChip);
+    StatusInformation CurrentInformation() const;
+    void WriteChipSections(const std::string& path, int chip, int firstIndex, SoundComment sound, bool single);
+    void ApplyFileHeader(const StatusHeader& header);
+    void KeepCfgWords(const std::vector<ReplayedWord>& words);
+    void RunRefreshSteps(const std::string& path, std::span<const RefreshStep> steps, double step);
+    void SetProgressFromWorker(int percent);
+    std::string ResolveDownloadPath(const std::string& path) const;
 
     std::string m_versionText;
     std::array<std::unique_ptr<CKpaPage>, kPageCount> m_pages;
@@ -198,11 +261,15 @@ private:
     uint32_t m_connectColor = kColorDisconnected;
     int m_hangUpCheck = 0;
     bool m_closed = false;
+    bool m_closing = false;
     QEventLoop* m_pumpLoop = nullptr;
     QEventLoop* m_workerLoop = nullptr;
 
-    std::function<void()> m_downloadOneChip;
-    std::function<void()> m_downloadBoth;
+    StatusPageHookTable m_statusHooks;
+    std::function<std::string()> m_getPhaseWeighting;
+    std::function<void(const std::string&)> m_setPhaseWeighting;
+    DownloadWorker m_downloadOneChip;
+    DownloadWorker m_downloadBoth;
     std::thread m_worker;
     std::atomic<bool> m_workerRunning{false};
 };

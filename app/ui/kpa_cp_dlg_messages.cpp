@@ -15,6 +15,7 @@
 #include "link/saved_port.h"
 #include "link/ui/log_dlg.h"
 #include "pages/ui/qmf_dlg.h"
+#include "pages/ui/register_map_dlg.h"
 #include "pages/ui/volume_dlg.h"
 #include "platform/ui/qt_file_dialog.h"
 #include "platform/ui/qt_message_box.h"
@@ -80,8 +81,14 @@ int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
         if (m_logDlg)
             m_logDlg->OnBnClickedShell();
         return 0;
+    case WM_KPA_SAVE_CHIP_STATUS:
+        SaveChipStatus(static_cast<int>(msg.wParam));
+        return 0;
+    case WM_KPA_LOAD_CHIP_STATUS:
+        OnLoadChipStatus(static_cast<int>(msg.wParam));
+        return 0;
     case kMsgWorkerEnded:
-        WakePump();
+        OnWorkerEnded();
         return 0;
     case WM_KPA_WRITE_BIQUAD:
     case WM_KPA_WRITE_BIQUAD_WF:
@@ -172,6 +179,11 @@ void CKPA_CPDlg::OnMainCommand(int64_t command, int64_t argument)
     case KPA_CMD_PROGRESS:
         // The Windows bar clamped; Qt's would ignore an out-of-range value.
         SetProgressPos(kProgress, static_cast<int>(std::clamp<int64_t>(argument, 0, 100)));
+        // A Register Map run serves no events until it ends: only the bar is drawn.
+        if (const CRegisterMapDlg* map = RegisterMap(); map && map->IsRunning()) {
+            if (QWidget* bar = GetControl(kProgress))
+                bar->repaint();
+        }
         return;
     case KPA_CMD_EQ_ENABLE:
         OnEqEnable(argument);
@@ -247,18 +259,32 @@ void CKPA_CPDlg::OnTwoChipLayout()
 void CKPA_CPDlg::OnStartDownload(int64_t mode, const std::string& path)
 {
     // A request while a download runs is refused and leaves that download alone:
-    // its file, its mode and its busy flag stay as they are.
-    if (m_workerRunning.load())
+    // its file, its mode, its selector and its busy flag stay as they are.
+    if (RefuseDownload())
         return;
+    // The sender chose the chip just before it asked; the request keeps it.
+    DownloadRequest request{ResolveDownloadPath(path), static_cast<int>(mode), g_LoadSelector.load()};
     g_DownloadFilePath.Set(path);
-    g_DownloadMode = static_cast<int>(mode);
-    const uint8_t selector = g_LoadSelector.load();
-    const std::function<void()>& work = selector == 0 || selector == 1 ? m_downloadOneChip : m_downloadBoth;
-    if (!work || !StartWorker(work)) {
+    g_DownloadMode = request.mode;
+    const DownloadWorker& work = request.selector == 0 || request.selector == 1 ? m_downloadOneChip : m_downloadBoth;
+    g_DownloadBusy = 1;
+    if (!work || !StartWorker([work, request] { work(request); })) {
         // Without a worker nobody would clear the flag, and a waiting pump would never end.
         g_DownloadBusy = 0;
         WakePump();
+        return;
     }
+    if (CRegisterMapDlg* map = RegisterMap())
+        map->EnableRuns(false);
+}
+
+bool CKPA_CPDlg::RefuseDownload()
+{
+    const CRegisterMapDlg* map = RegisterMap();
+    if (!m_workerRunning.load() && !(map && map->IsRunning()))
+        return false;
+    SetStatusText("Download in progress");
+    return true;
 }
 
 void CKPA_CPDlg::OnToggleVolumeLink()

@@ -17,6 +17,7 @@
 #include "pages/ui/preprocessor_wf_dlg.h"
 #include "pages/ui/qmf_dlg.h"
 #include "pages/ui/qmf_wf_dlg.h"
+#include "pages/ui/register_map_dlg.h"
 #include "pages/ui/subrix_dlg.h"
 #include "pages/ui/subrix_wf_dlg.h"
 #include "pages/ui/volume_dlg.h"
@@ -93,6 +94,9 @@ PageFactories BuiltInPages()
     };
     pages[static_cast<int>(PageId::OutputWF)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
         return std::make_unique<COutputWFDlg>(&owner);
+    };
+    pages[static_cast<int>(PageId::RegisterMap)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
+        return std::make_unique<CRegisterMapDlg>(&owner);
     };
     pages[static_cast<int>(PageId::Subrix)] = [](CKPA_CPDlg& owner) -> std::unique_ptr<CKpaPage> {
         return std::make_unique<CSubrixDlg>(&owner);

@@ -44,6 +44,10 @@ public:
     uint8_t GetCountryBits() const { return m_nCountryBits; }
     bool IsShellSent() const { return m_bShellSent; }
     bool IsWaitWindowShown() const { return m_waitDlg.IsWindowVisible(); }
+    // Chip 0 or 1: 1 while its sound is on, and its parallel BTL state (the
+    // settings file's "SoundOnOff" and "ParallelBTLMode").
+    int GetSoundState(int chip) const { return m_nSoundOff[chip & 1] != 0 ? 1 : 0; }
+    int GetBtlState(int chip) const { return m_nBtl[chip & 1] != 0 ? 1 : 0; }
 
 protected:
     bool OnInitDialog() override;

@@ -90,6 +90,8 @@ void CMainDlg::OnDefaultDownload(int chip)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     g_DownloadBusy = 1;
+    // Chip 1's file goes to each chip its sections name, chip 2's to chip 2.
+    g_LoadSelector = chip == 0 ? 255 : 1;
     KpaMessage message;
     message.message = WM_KPA_START_DOWNLOAD;
     message.wParam = 1;  // a coefficient file

@@ -206,6 +206,10 @@ public:
     void GridSetFixedRowCount(int id, int rows);
     void GridSetFixedColumnCount(int id, int columns);
     void GridSetItemText(int id, int row, int column, const std::string& text);
+    void GridSetColumnWidth(int id, int column, int width);
+    // A cell's alignment as the Windows DrawText flags give it: DT_CENTER (1),
+    // DT_RIGHT (2), DT_VCENTER (4), DT_BOTTOM (8); left and top without them.
+    void GridSetItemFormat(int id, int row, int column, uint32_t format);
     std::string GridGetItemText(int id, int row, int column) const;
 
     // User-signal hooks; register them in the constructor.

@@ -474,6 +474,26 @@ void CDialog::GridSetItemText(int id, int row, int column, const std::string& te
         item->setText(ToQ(text));
 }
 
+void CDialog::GridSetColumnWidth(int id, int column, int width)
+{
+    AssertGuiThread();
+    if (auto* grid = qobject_cast<QTableWidget*>(GetControl(id)))
+        grid->setColumnWidth(column, width);
+}
+
+void CDialog::GridSetItemFormat(int id, int row, int column, uint32_t format)
+{
+    AssertGuiThread();
+    auto* grid = qobject_cast<QTableWidget*>(GetControl(id));
+    QTableWidgetItem* item = grid ? grid->item(row, column) : nullptr;
+    if (!item)
+        return;
+    const Qt::Alignment horizontal = (format & 1u) ? Qt::AlignHCenter : (format & 2u) ? Qt::AlignRight : Qt::AlignLeft;
+    const Qt::Alignment vertical = (format & 4u) ? Qt::AlignVCenter : (format & 8u) ? Qt::AlignBottom : Qt::AlignTop;
+    const QSignalBlocker block(grid);
+    item->setTextAlignment(horizontal | vertical);
+}
+
 std::string CDialog::GridGetItemText(int id, int row, int column) const
 {
     AssertGuiThread();

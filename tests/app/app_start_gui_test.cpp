@@ -3,48 +3,40 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include <gtest/gtest.h>
-
-#include <QTemporaryDir>
 
 #include "app/ui/kpa_cp_app.h"
 #include "app/ui/kpa_cp_dlg.h"
 #include "platform/ui/qt_message_box.h"
 #include "platform/ui/qt_message_hub.h"
 #include "state/shared_state.h"
+#include "tests/support/qt_program_state_scope.h"
 
 // A runtime folder that is not a folder: the lock file cannot be made, which is not
 // the same as another instance running.
 TEST(AppStart, AnUnusableLockFolderIsReportedAndEndsWithAnError)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string notAFolder = dir.path().toStdString() + "/runtime";
+    CQtProgramStateScope state;
+    const std::string notAFolder = state.Path("runtime-file");
     std::FILE* f = std::fopen(notAFolder.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
-    const char* saved = std::getenv("XDG_RUNTIME_DIR");
-    const std::string savedValue = saved ? saved : "";
+    // The scope puts the environment back at its end.
     ::setenv("XDG_RUNTIME_DIR", notAFolder.c_str(), 1);
-    CScriptedMessageBox boxes;
-    SetMessageBox(&boxes);
 
     CKPA_CPApp app;
     EXPECT_FALSE(app.InitInstance());
 
-    SetMessageBox(nullptr);
-    if (saved)
-        ::setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
-    else
-        ::unsetenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(app.ExitCode(), 1);
     EXPECT_FALSE(app.OwnsInstanceLock());
-    ASSERT_EQ(boxes.Texts().size(), 1u);
-    EXPECT_EQ(boxes.Texts()[0].rfind("Cannot start KR44-5390F-A: Cannot open " + notAFolder + "/KR44-5390F-A.lock", 0),
+    const std::vector<std::string> boxes = state.Boxes().Texts();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Cannot start KR44-5390F-A: Cannot open " + notAFolder + "/KR44-5390F-A.lock", 0),
               0u)
-        << boxes.Texts()[0];
+        << boxes[0];
 }
 
 TEST(AppStart, TheTitleCarriesTheFileVersion)
@@ -56,20 +48,14 @@ TEST(AppStart, TheTitleCarriesTheFileVersion)
 // A second download request while one runs must leave the running one alone.
 TEST(AppStart, ARefusedDownloadLeavesTheRunningOneAlone)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const std::string root = dir.path().toStdString();
-    ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-    ::setenv("XDG_STATE_HOME", (root + "/state").c_str(), 1);
-    CScriptedMessageBox boxes;
-    SetMessageBox(&boxes);
+    CQtProgramStateScope state;
     {
         CKPA_CPDlg dialog(PageFactories{}, "test");
-        dialog.SetModuleFolder(root);
+        dialog.SetModuleFolder(state.Folder());
         ASSERT_TRUE(dialog.CreateMainWindow());
         std::atomic<bool> release{false};
         std::atomic<int> runs{0};
-        dialog.SetDownloadWorkers({}, [&] {
+        dialog.SetDownloadWorkers({}, [&](const DownloadRequest&) {
             ++runs;
             while (!release.load())
                 std::this_thread::yield();
@@ -88,6 +74,4 @@ TEST(AppStart, ARefusedDownloadLeavesTheRunningOneAlone)
         EXPECT_EQ(runs.load(), 1);
         dialog.OnClose();
     }
-    SetMessageBox(nullptr);
-    ResetSharedState();
 }

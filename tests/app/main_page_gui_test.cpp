@@ -276,7 +276,7 @@ TEST_F(MainPage, InitializeStartsOneDownloadAndReturnsWhenItEnds)
 {
     // The download worker ends once the second press has been handled.
     std::atomic<bool> pressedAgain{false};
-    const auto worker = [&] {
+    const auto worker = [&](const DownloadRequest&) {
         while (!pressedAgain.load())
             std::this_thread::yield();
         g_DownloadBusy = 0;
@@ -297,7 +297,7 @@ TEST_F(MainPage, InitializeStartsOneDownloadAndReturnsWhenItEnds)
     EXPECT_EQ(g_DownloadBusy, 0);
     EXPECT_EQ(MainPageMessages().Of(WM_KPA_START_DOWNLOAD).size(), 1u);
 
-    const auto quickWorker = [] { g_DownloadBusy = 0; };
+    const auto quickWorker = [](const DownloadRequest&) { g_DownloadBusy = 0; };
     Window().SetDownloadWorkers(quickWorker, quickWorker);
     MainPageMessages().Answer(WM_KPA_START_DOWNLOAD, [&](const KpaMessage& msg) { return SendKpaMessage(&Window(), msg); });
     Click(kTwoChipMode);

@@ -1,7 +1,5 @@
 // The Main page's XML lists are combo boxes with an edit part: they show the
 // profile's texts on opening, keep them when left untouched, and take typed texts.
-#include <stdlib.h>
-
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,17 +7,15 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
 #include "app/ui/main_dlg.h"
-#include "link/device_manager.h"
 #include "platform/profile_keys.h"
 #include "platform/profile_store.h"
 #include "platform/ui/qt_message_hub.h"
 #include "res/main_page_template.h"
-#include "state/shared_state.h"
+#include "tests/support/qt_program_state_scope.h"
 
 namespace {
 
@@ -39,9 +35,7 @@ public:
 
 TEST(MainPageXmlLists, ShowTheProfileTextsKeepThemWhenLeftAndTakeTypedTexts)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ::setenv("XDG_CONFIG_HOME", dir.path().toUtf8().constData(), 1);
+    CQtProgramStateScope state;
     ASSERT_TRUE(WriteProfileString(kMainSection, profile_keys::kAmpType, "KR44 Mono"));
     ASSERT_TRUE(WriteProfileString(kMainSection, profile_keys::kCountryType, "EU"));
     ASSERT_TRUE(WriteProfileString(kMainSection, profile_keys::kBqXmlFilename, "wallmount"));
@@ -90,9 +84,6 @@ TEST(MainPageXmlLists, ShowTheProfileTextsKeepThemWhenLeftAndTakeTypedTexts)
         EXPECT_GE(main.ampTypeChanged - before, 2);
         page.DestroyWindow();
     }
-    CDeviceManager::GetInstance().ResetState();
-    ResetSharedState();
-    ::unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

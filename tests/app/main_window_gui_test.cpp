@@ -527,7 +527,7 @@ TEST_F(MainWindowTest, ADownloadWithoutAWorkerEndsTheBusyPump)
 TEST_F(MainWindowTest, AWorkerRunsAndClearsBusyWhileThePumpServesItsHandOffs)
 {
     int seenOnGui = 0;
-    m_dlg->SetDownloadWorkers({}, [&] {
+    m_dlg->SetDownloadWorkers({}, [&](const DownloadRequest&) {
         RunOnGuiThread([&] { seenOnGui = m_dlg->TabGetCurSel(1000) + 10; });
         SendKpaMessage(m_dlg.get(), WM_KPA_MAIN_COMMAND, KPA_CMD_PROGRESS, 77);
         g_DownloadBusy = 0;

@@ -18,6 +18,7 @@
 #include "link/register_images.h"
 #include "platform/ui/qt_message_hub.h"
 #include "tests/sim/bridge_sim.h"
+#include "tests/support/qt_program_state_scope.h"
 
 namespace {
 
@@ -57,15 +58,9 @@ protected:
         ASSERT_TRUE(Dm().OpenSerial("COM3", 38400, 0, 8, 0));
         Dm().FrameLock().SetGuiWait(std::this_thread::get_id(), [] { QCoreApplication::processEvents(); });
     }
-    void TearDown() override
-    {
-        Dm().FrameLock().SetGuiWait({}, {});
-        Dm().ResetState();
-        ::unsetenv("KPA_COM_PORTS");
-        ResetRegisterImages();
-    }
     static CDeviceManager& Dm() { return CDeviceManager::GetInstance(); }
 
+    CQtProgramStateScope m_state;
     CBridgeSim m_sim;
     GuiLogHost m_host;
 };

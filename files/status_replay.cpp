@@ -1,0 +1,183 @@
+#include "files/status_replay.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "files/status_file.h"
+#include "link/device_manager.h"
+#include "link/frame_lock.h"
+#include "link/hex_string.h"
+#include "link/register_images.h"
+#include "platform/atomic_file.h"
+#include "platform/c_format.h"
+#include "platform/private_profile.h"
+
+using namespace status_file;
+
+namespace {
+
+constexpr uint8_t kBankRegister = 0x7E;
+constexpr uint8_t kCoefficientBank = 3;
+constexpr const char* kInvalidHex = "Invalid Hexa string";
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPause = std::chrono::milliseconds(1);
+// A sleep ends up to the kernel's timer slack late; the last part is waited out
+// by yielding, so that a thousand pauses cost a thousand milliseconds.
+constexpr auto kSleepMargin = std::chrono::microseconds(150);
+
+void PauseUntil(Clock::time_point end)
+{
+    std::this_thread::sleep_until(end - kSleepMargin);
+    while (Clock::now() < end)
+        std::this_thread::yield();
+}
+
+class CReplay {
+public:
+    CReplay(const std::string& path, const ReplayOptions& options, IReplayHost& host)
+        : m_options(options), m_host(host), m_dm(CDeviceManager::GetInstance())
+    {
+        // Read once: the line pacing is the chip's, not the disk's.
+        ReadWholeFile(path, m_bytes);
+    }
+
+    std::vector<ReplayedWord> Run()
+    {
+        const std::string countText = Value(kInformation, kNumberOfSection);
+        int count = countText.empty() ? 0 : std::max(0, ParseDecimalInt(countText));
+        if (count > kMaxSections) {
+            m_host.Warn("Too many sections: the first 100 are used");
+            count = kMaxSections;
+        }
+        for (int n = 0; n < count; ++n) {
+            const std::string name = Value(kInformation, SectionNameKey(n));
+            const std::optional<int> chip = TargetChip(name);
+            if (chip)
+                ReplaySection(name, *chip);
+        }
+        m_frame.reset();
+        return std::move(m_words);
+    }
+
+private:
+    std::string Value(std::string_view section, std::string_view key) const
+    {
+        return GetProfileStringFromText(m_bytes, section, key, "");
+    }
+
+    std::optional<int> TargetChip(const std::string& name) const
+    {
+        const uint8_t selector = m_options.selector;
+        if (m_options.oneChip)
+            return selector <= 1 ? std::optional<int>(selector) : std::nullopt;
+        const int chip = StatusSectionChip(name);
+        const bool wanted = chip == 0 ? (selector == 0 || selector == 255) : (selector == 1 || selector == 255);
+        return wanted ? std::optional<int>(chip) : std::nullopt;
+    }
+
+    // A count key of the section; bad hex tells the user once and reads as 0.
+    int ReadCount(const std::string& section, const char* key)
+    {
+        const std::string text = Value(section, key);
+        const std::optional<uint64_t> value = ParseHexStringChecked(text);
+        if (!value && !text.empty())
+            WarnBadHex();
+        return static_cast<int>(std::min<uint64_t>(value.value_or(0), 0xFFFFFFu));
+    }
+
+    void ReplaySection(const std::string& section, int chip)
+    {
+        const uint8_t slave = g_SlaveAddress[chip].load();
+        int lines = ReadCount(section, kNumberOfData);
+        const int size = ReadCount(section, kSizeOfData);
+        if (lines > kMaxLines) {
+            if (!m_warnedLines)
+                m_host.Warn("Too many lines in " + section + ": the first 256 are used");
+            m_warnedLines = true;
+            lines = kMaxLines;
+        }
+        if (m_options.gate && (size == 1 || size == 4)) {
+            const uint8_t bank = size == 1 ? 0 : kCoefficientBank;
+            if (ByteImageForSlave(slave)[kBankRegister].load() != bank)
+                WriteByte(chip, slave, kBankRegister, bank);
+        }
+        PauseUntil(Clock::now() + kPause);
+        for (int i = 0; i < lines; ++i) {
+            const std::string text = Value(section, DataKey(i));
+            const SettingsLineRead line = ReadSettingsLine(text, size == 4);
+            if (line.status == SettingsLineRead::Status::BadHex)
+                WarnBadHex();
+            if (line.status == SettingsLineRead::Status::Ok) {
+                if (size == 1)
+                    WriteByte(chip, slave, line.reg, static_cast<uint8_t>(line.value));
+                else if (size == 4)
+                    WriteWord(chip, slave, line.reg, line.value);
+            }
+            // The pause runs from the line's end; the progress report takes its
+            // share of it instead of adding to it.
+            const Clock::time_point lineEnd = Clock::now();
+            m_host.SetProgress(i * 100 / lines);
+            PauseUntil(lineEnd + kPause);
+        }
+        m_host.SetProgress(100);
+    }
+
+    void WriteByte(int chip, uint8_t slave, uint8_t reg, uint8_t value)
+    {
+        if (reg == kBankRegister && value != 0) {
+            m_bankOpen[chip] = true;
+            if (!m_frame)
+                m_frame.emplace(m_dm.FrameLock());
+        }
+        ByteImageForSlave(slave)[reg] = value;
+        m_dm.WriteRegister(slave, reg);
+        if (reg == kBankRegister && value == 0) {
+            m_bankOpen[chip] = false;
+            if (!m_bankOpen[0] && !m_bankOpen[1])
+                m_frame.reset();
+        }
+    }
+
+    void WriteWord(int chip, uint8_t slave, uint8_t reg, uint32_t value)
+    {
+        m_dm.WriteRegister32(slave, reg, value);
+        m_words.push_back(ReplayedWord{chip, reg, value});
+    }
+
+    void WarnBadHex()
+    {
+        if (!m_warnedHex)
+            m_host.Warn(kInvalidHex);
+        m_warnedHex = true;
+    }
+
+    std::string m_bytes;
+    const ReplayOptions& m_options;
+    IReplayHost& m_host;
+    CDeviceManager& m_dm;
+    std::optional<CFrameScope> m_frame;
+    std::array<bool, 2> m_bankOpen{};
+    std::vector<ReplayedWord> m_words;
+    bool m_warnedHex = false;
+    bool m_warnedLines = false;
+};
+
+}  // namespace
+
+StatusHeader ReadStatusHeader(const std::string& path)
+{
+    StatusHeader header;
+    header.twoChipMode = GetPrivateProfileString(kInformation, kTwoChipMode, "", path);
+    header.phaseWeighting = GetPrivateProfileString(kInformation, kPhaseWeighting, "", path);
+    return header;
+}
+
+std::vector<ReplayedWord> ReplayStatusSections(const std::string& path, const ReplayOptions& options,
+                                               IReplayHost& host)
+{
+    return CReplay(path, options, host).Run();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+// What the tests of the settings files share: an outside reader of the saved
+// files (Python's configparser, tests/platform/py/read_ini.py) and raw file access.
+
+using IniEntry = std::tuple<std::string, std::string, std::string>;
+
+inline std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFileBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Every section, key and value of the file as configparser reads it, in file order.
+inline std::vector<IniEntry> ReadWithConfigParser(const std::string& path)
+{
+    const char* source = std::getenv("KPA_SOURCE_DIR");
+    // Run by hand: this file sits in tests/files of the source tree.
+    const std::string root = source && *source
+                                 ? std::string(source)
+                                 : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
+    const std::string script = root + "/tests/platform/py/read_ini.py";
+    const std::string command = "/usr/bin/python3 '" + script + "' '" + path + "'";
+    std::vector<IniEntry> entries;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        ADD_FAILURE() << "cannot run " << command;
+        return entries;
+    }
+    std::string output;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    std::stringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const size_t a = line.find('\x1f');
+        const size_t b = line.find('\x1f', a + 1);
+        if (b == std::string::npos) {
+            ADD_FAILURE() << line;
+            continue;
+        }
+        entries.emplace_back(line.substr(0, a), line.substr(a + 1, b - a - 1), line.substr(b + 1));
+    }
+    return entries;
+}
+
+// An INI text of CRLF lines, written as the tests' fixtures are: "[section]" and
+// "key=value" lines.
+inline std::string IniText(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
