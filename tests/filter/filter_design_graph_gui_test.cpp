@@ -248,3 +248,28 @@ TEST_F(GraphTest, ChipTwosHiddenReadbackBoxRefreshesItsGraph)
     EXPECT_EQ(DesignWF()->IsGraphChanged(), 1);
     EXPECT_EQ(DesignWF()->Graph().m_nOwnerIndex, 1);
 }
+
+TEST_F(GraphTest, AlwaysOnTopRecreatesTheGraphAndPlacesItByTheSplAndLcBoxes)
+{
+    ShowDesign();
+    const WindowRect main = MainRect();
+    Click(kGraphOnTop);
+    EXPECT_EQ(Design()->GraphOnTop(), 0);
+    ASSERT_TRUE(Design()->Graph().HasWindow());
+    // A window of its own, where the old one was.
+    EXPECT_EQ(Design()->Graph().GetWindow()->parentWidget(), nullptr);
+    EXPECT_EQ(GraphRect().x, main.x + 216);
+    EXPECT_EQ(GraphRect().y, main.y + 245);
+    EXPECT_TRUE(Design()->Graph().IsWindowVisible());
+    ActivateMain();
+    // On top again: 150 pixels lower while "SPL" (ticked after a reset) or "LC" is.
+    Click(kGraphOnTop);
+    EXPECT_EQ(Design()->Graph().GetWindow()->parentWidget(), Window().GetWindow());
+    EXPECT_EQ(GraphRect().y, main.y + 395);
+    ActivateMain();
+    Click(kShowSpl);
+    Click(kGraphOnTop);
+    ActivateMain();
+    Click(kGraphOnTop);
+    EXPECT_EQ(GraphRect().y, main.y + 245);
+}
