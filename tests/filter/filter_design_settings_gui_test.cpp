@@ -237,7 +237,8 @@ TEST_F(SettingsTest, APresetStoredWrittenToChannelOneAndLoadedBack)
     TypeInto(kFc + 1, "2000");
     Click(kRight);
     Design()->SetThreshold(2, 10, 0);
-    Design()->LoadFromPreset(preset);
+    // Showing a preset writes nothing: its words went with WritePresetToChip.
+    Bridge().ExpectNothingSent([&] { Design()->LoadFromPreset(preset); });
     EXPECT_EQ(Text(PageId::FilterDesign, kFc + 1), "1000");
     EXPECT_EQ(Design()->Bands().m_fc[1], 1000);
     EXPECT_EQ(Design()->Bands().m_thresholdPos[2], 90);

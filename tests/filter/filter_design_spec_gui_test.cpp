@@ -159,3 +159,21 @@ TEST_F(SpecTest, FormatSpecValueGivesTheMembersByKeyIndex)
     for (const auto& [i, text] : cases)
         EXPECT_EQ(Design()->FormatSpecValue(i, 2), text) << i;
 }
+
+TEST_F(SpecTest, ChipTwoRebuildsTheTypeListOfALoadedApeqBand)
+{
+    ShowDesignWF();
+    const int combo = TwinId(kType + 6);
+    auto* box = qobject_cast<QComboBox*>(Control(PageId::FilterDesignWF, combo));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->count(), 11);
+    const std::string path = State().Path("wf.ini");
+    WriteBytes(path, "[APEQ Enable]\r\nBQ07=1\r\n[CH Enable]\r\nCH2=0\r\n");
+    State().Files().PushPath(path);
+    MainWindowFixture::Click(PageId::FilterDesignWF, TwinId(kLoadSpec));
+    EXPECT_EQ(DesignWF()->Bands().m_apeqEnable[0], 1);
+    // The APEQ types only: ByPass to HighShelf.
+    EXPECT_EQ(box->count(), 4);
+    EXPECT_EQ(DesignWF()->Ch2(), 0);
+    EXPECT_EQ(Design()->Ch2(), 1);
+}
