@@ -2,6 +2,7 @@
 
 #include "app/ui/kpa_cp_dlg.h"
 #include "filter/ui/filter_design_dlg.h"
+#include "filter/ui/filter_design_wf_dlg.h"
 #include "pages/ui/drc_dlg.h"
 #include "pages/ui/drc_wf_dlg.h"
 #include "pages/ui/input_dlg.h"
@@ -83,6 +84,17 @@ void KeepFilterDesignWords(CKpaPage& page, const std::vector<CfgWord>& words)
     design->RefreshGraph(1);
 }
 
+// A loader that reads on the calling thread and hands its work to the GUI thread
+// itself (the Filter Design pages' loaders write their frames from the worker).
+template <class Page, auto Fn>
+StatusPageHooks::WorkerLoader PageWorkerLoader()
+{
+    return [](CKpaPage& page, const std::string& path, bool tabShown, const StatusPageHooks::GuiCall&) {
+        if (auto* typed = dynamic_cast<Page*>(&page))
+            (typed->*Fn)(path, tabShown ? 1 : 0);
+    };
+}
+
 }  // namespace
 
 // One line per page hook. The settings files call, by page:
@@ -125,7 +137,16 @@ StatusPageHookTable BuiltInStatusHooks()
     at(PageId::QMFWF).loadSingle = PageLoader<CQMFWFDlg, &CQMFWFDlg::LoadSingleChipSection>();
     at(PageId::QMFWF).keepWords = KeepBandSplitWords;
     at(PageId::QMFWF).bandMode = BandSplitMode;
+    at(PageId::FilterDesign).write = PageWriter<CFilterDesignDlg, &CFilterDesignDlg::WriteSettingsSection>();
+    at(PageId::FilterDesign).workerLoad = PageWorkerLoader<CFilterDesignDlg, &CFilterDesignDlg::LoadSettingsSection>();
     at(PageId::FilterDesign).keepWords = KeepFilterDesignWords;
+    at(PageId::FilterDesignWF).write = PageWriter<CFilterDesignWFDlg, &CFilterDesignWFDlg::WriteSettingsSection>();
+    at(PageId::FilterDesignWF).writeSingle =
+        PageWriter<CFilterDesignWFDlg, &CFilterDesignWFDlg::WriteSingleChipSection>();
+    at(PageId::FilterDesignWF).workerLoad =
+        PageWorkerLoader<CFilterDesignWFDlg, &CFilterDesignWFDlg::LoadSettingsSection>();
+    at(PageId::FilterDesignWF).workerLoadSingle =
+        PageWorkerLoader<CFilterDesignWFDlg, &CFilterDesignWFDlg::LoadSingleChipSection>();
     at(PageId::FilterDesignWF).keepWords = KeepFilterDesignWords;
     at(PageId::Subrix).write = PageWriter<CSubrixDlg, &CSubrixDlg::WriteSettingsSection>();
     at(PageId::Subrix).load = PageLoader<CSubrixDlg, &CSubrixDlg::LoadSettingsSection>();

@@ -357,6 +357,52 @@ TEST_F(Download, SaveLoadSaveGivesTheSameFile)
     EXPECT_EQ(FileBytes(second), FileBytes(first));
 }
 
+// The Filter Design pages' bands go into the file and come back from it through
+// the worker's loader of each chip.
+TEST_F(Download, TheFilterDesignBandsComeBackFromASavedFile)
+{
+    TwoChipMode();
+    auto* chipOne = Page<CFilterDesignDlg>(PageId::FilterDesign);
+    auto* chipTwo = Page<CFilterDesignDlg>(PageId::FilterDesignWF);
+    struct Band {
+        CFilterDesignDlg* page;
+        int band;
+        uint8_t type;
+        int fc;
+        double gain;
+        double q;
+    };
+    const Band kBands[] = {{chipOne, 2, 1, 1000, 6.0, 1.4}, {chipTwo, 5, 5, 200, 0.0, 0.71}};
+    for (const Band& b : kBands) {
+        CFilterBands& bands = b.page->Bands();
+        bands.m_type[b.band] = b.type;
+        bands.m_fc[b.band] = b.fc;
+        bands.m_gain[b.band] = b.gain;
+        bands.m_q[b.band] = b.q;
+    }
+    const std::string path = State().Path("bands.txt");
+    State().Files().PushPath(path);
+    Click(kMainWindowControls, kSaveStatusButton);
+    for (const Band& b : kBands) {
+        CFilterBands& bands = b.page->Bands();
+        bands.m_type[b.band] = 0;
+        bands.m_fc[b.band] = 20;
+        bands.m_gain[b.band] = 1.0;
+        bands.m_q[b.band] = 0.7;
+    }
+    LoadStatus(path);
+    WaitForDownload();
+    for (const Band& b : kBands) {
+        const CFilterBands& bands = b.page->Bands();
+        SCOPED_TRACE(b.page == chipOne ? "chip 1" : "chip 2");
+        EXPECT_EQ(bands.m_type[b.band], b.type);
+        EXPECT_EQ(bands.m_fc[b.band], b.fc);
+        EXPECT_DOUBLE_EQ(bands.m_gain[b.band], b.gain);
+        EXPECT_DOUBLE_EQ(bands.m_q[b.band], b.q);
+    }
+    EXPECT_TRUE(State().Boxes().Texts().empty());
+}
+
 TEST_F(Download, TheBassEnhancementPagesLoadTheirSections)
 {
     LoadStatus(File("both.txt", IniText({"[Information]", "2ChipMode=1", "NumberOfSection=00", "[Subrix]",

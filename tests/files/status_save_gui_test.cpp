@@ -14,6 +14,8 @@
 #include "link/register_images.h"
 #include "pages/ui/drc_dlg.h"
 #include "pages/ui/drc_wf_dlg.h"
+#include "filter/ui/filter_design_dlg.h"
+#include "filter/ui/filter_design_wf_dlg.h"
 #include "pages/ui/input_dlg.h"
 #include "pages/ui/input_wf_dlg.h"
 #include "pages/ui/output_dlg.h"
@@ -64,6 +66,11 @@ protected:
     std::string VolumeSection(PageId id) { return Section<CVolumeDlg, &CVolumeDlg::WriteSettingsSection>(id); }
     std::string SubrixSection(PageId id) { return Section<CSubrixDlg, &CSubrixDlg::WriteSettingsSection>(id); }
     std::string OutputSection(PageId id) { return Section<COutputDlg, &COutputDlg::WriteSettingsSection>(id); }
+    // The filter design page's sections: after the named entries of its chip.
+    std::string FilterSections(PageId id)
+    {
+        return Section<CFilterDesignDlg, &CFilterDesignDlg::WriteSettingsSection>(id);
+    }
     // The DRC pair's sections with the band split's three keys at the end of the
     // first one: the split writer adds them to a section that exists by then.
     std::string DrcSections(const std::string& drc, PageId split)
@@ -142,7 +149,8 @@ TEST_F(SaveStatus, OneChipFileFromTheStartUpDefaults)
                                  PreprocessorSection(PageId::Preprocessor) + DrcSection(PageId::DRC, PageId::QMF) +
                                  VolumeSection(PageId::Volume) +
                                  Sound("Sound On/Off", "0C:00 % Master Volume : Master Volume : -295.000 dB") +
-                                 SubrixSection(PageId::Subrix) + OutputSection(PageId::Output);
+                                 SubrixSection(PageId::Subrix) + OutputSection(PageId::Output) +
+                                 FilterSections(PageId::FilterDesign);
     EXPECT_EQ(FileBytes(path), expected);
 
     const std::vector<IniEntry> entries = ReadWithConfigParser(path);
@@ -173,10 +181,10 @@ TEST_F(SaveStatus, TwoChipFileNamesChipTwoWithItsMark)
         Information("1", 14, names) + InputSection(PageId::Input) + PreprocessorSection(PageId::Preprocessor) +
         DrcSection(PageId::DRC, PageId::QMF) + VolumeSection(PageId::Volume) +
         Sound("Sound On/Off", "0C:00 % Master Volume : Master Volume : -295.000 dB") + SubrixSection(PageId::Subrix) +
-        OutputSection(PageId::Output) + InputSection(PageId::InputWF) + PreprocessorSection(PageId::PreprocessorWF) +
+        OutputSection(PageId::Output) + FilterSections(PageId::FilterDesign) + InputSection(PageId::InputWF) + PreprocessorSection(PageId::PreprocessorWF) +
         DrcSection(PageId::DRCWF, PageId::QMFWF) + VolumeSection(PageId::VolumeWF) +
         Sound("Sound On/Off #2", "0C:CF % Master Volume : Master Volume : -24.000 dB") +
-        SubrixSection(PageId::SubrixWF) + OutputSection(PageId::OutputWF);
+        SubrixSection(PageId::SubrixWF) + OutputSection(PageId::OutputWF) + FilterSections(PageId::FilterDesignWF);
     EXPECT_EQ(FileBytes(path), expected);
     const std::vector<IniEntry> entries = ReadWithConfigParser(path);
     EXPECT_NE(std::find(entries.begin(), entries.end(), IniEntry("Information", "NameOfSection12", "Sound On/Off #2")),
@@ -197,14 +205,16 @@ TEST_F(SaveStatus, AChipFileCarriesChipOneNames)
         {0,
          InputSection(PageId::Input) + PreprocessorSection(PageId::Preprocessor) +
              DrcSection(PageId::DRC, PageId::QMF) + VolumeSection(PageId::Volume),
-         "0C:FF % Master Volume : 0.000 dB", SubrixSection(PageId::Subrix) + OutputSection(PageId::Output)},
+         "0C:FF % Master Volume : 0.000 dB",
+         SubrixSection(PageId::Subrix) + OutputSection(PageId::Output) + FilterSections(PageId::FilterDesign)},
         {1,
          Section<CInputWFDlg, &CInputWFDlg::WriteSingleChipSection>(PageId::InputWF) +
              Section<CPreprocessorWFDlg, &CPreprocessorWFDlg::WriteSingleChipSection>(PageId::PreprocessorWF) +
              DrcSections(Section<CDRCWFDlg, &CDRCWFDlg::WriteSingleChipSection>(PageId::DRCWF), PageId::QMFWF) +
              Section<CVolumeWFDlg, &CVolumeWFDlg::WriteSingleChipSection>(PageId::VolumeWF),
          "0C:CF % Master Volume : Master Volume : -24.000 dB",
-         SubrixOfChipTwo() + Section<COutputWFDlg, &COutputWFDlg::WriteSingleChipSection>(PageId::OutputWF)},
+         SubrixOfChipTwo() + Section<COutputWFDlg, &COutputWFDlg::WriteSingleChipSection>(PageId::OutputWF) +
+             Section<CFilterDesignWFDlg, &CFilterDesignWFDlg::WriteSingleChipSection>(PageId::FilterDesignWF)},
     };
     for (const auto& c : kCases) {
         const std::string path = SaveChip(c.chip, "chip" + std::to_string(c.chip) + ".txt");
