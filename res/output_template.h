@@ -130,25 +130,25 @@ constexpr std::array<ControlTemplate, kControlCount> OutputControls(const Output
 
     const int* monitors[] = {ids.monitor1, ids.monitor2};
     for (int m = 0; m < 2; ++m) {
-        const int x = 710 + 160 * m;
-        add(K::GroupBox, -1, m == 0 ? "Monitor1" : "Monitor2", {x, 180, 150, 124});
+        const int x = 710 + 184 * m;
+        add(K::GroupBox, -1, m == 0 ? "Monitor1" : "Monitor2", {x, 180, 178, 124});
         for (int r = 0; r < 7; ++r)
-            add(K::Radio, monitors[m][r], kMonitorCaptions[r], {x + 8 + (r / 4) * 70, 198 + 24 * (r % 4), 70, 22},
+            add(K::Radio, monitors[m][r], kMonitorCaptions[r], {x + 6 + (r / 4) * 80, 198 + 24 * (r % 4), 90, 22},
                 r == 0 ? kStyleGroupStart : kStyleNone);
     }
 
-    add(K::GroupBox, -1, "System error status", {610, 256, 90, 80});
-    add(K::Button, ids.read, "Read", {620, 276, 70, 26});
-    add(K::Edit, ids.status, "", {620, 306, 70, 24}, kStyleReadOnly);
+    add(K::GroupBox, -1, "System error status", {1080, 180, 140, 90});
+    add(K::Button, ids.read, "Read", {1090, 200, 70, 26});
+    add(K::Edit, ids.status, "", {1090, 232, 120, 24}, kStyleReadOnly);
 
     add(K::Button, ids.saveFrSpec, "Save FR EQ/DRC Spec", {10, 346, 180, 28}, chipTwo ? kStyleHidden : kStyleNone);
     add(K::Button, ids.saveWfSpec, "Save WF EQ/DRC Spec", {10, 346, 180, 28}, chipTwo ? kStyleNone : kStyleHidden);
     add(K::Button, ids.exportC, "Export C", {200, 346, 110, 28});
     add(K::Button, ids.saveConf, "Save EQ/DRC Conf", {320, 346, 160, 28});
     add(K::Button, ids.loadConf, "Load EQ/DRC Conf", {490, 346, 160, 28});
-    add(K::Static, -1, "NS Select", {1030, 24, 110, 20}, kStyleHidden);
-    add(K::ComboBox, ids.nsSelect, "", {1030, 44, 110, 26}, kStyleHidden);
-    add(K::Edit, ids.chipMark, "", {1030, 110, 90, 44}, kStyleReadOnly | (chipTwo ? kStyleNone : kStyleHidden));
+    add(K::Static, -1, "NS Select", {1080, 24, 110, 20}, kStyleHidden);
+    add(K::ComboBox, ids.nsSelect, "", {1080, 44, 110, 26}, kStyleHidden);
+    add(K::Edit, ids.chipMark, "", {1080, 110, 90, 44}, kStyleReadOnly | (chipTwo ? kStyleNone : kStyleHidden));
     return c;
 }
 
@@ -159,5 +159,5 @@ inline constexpr auto kOutputWFControls = output_template_detail::OutputControls
 // The last control is the chip mark: the table is filled to its end.
 static_assert(kOutputControls.back().id == kOutputIds.chipMark);
 static_assert(kOutputWFControls.back().id == kOutputWFIds.chipMark);
-inline constexpr DialogTemplate kOutputTemplate{138, "", 1150, 384, kOutputControls};
-inline constexpr DialogTemplate kOutputWFTemplate{160, "", 1150, 384, kOutputWFControls};
+inline constexpr DialogTemplate kOutputTemplate{138, "", 1230, 384, kOutputControls};
+inline constexpr DialogTemplate kOutputWFTemplate{160, "", 1230, 384, kOutputWFControls};
