@@ -30,29 +30,38 @@ inline void WriteFileBytes(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Every section, key and value of the file as configparser reads it, in file order.
-inline std::vector<IniEntry> ReadWithConfigParser(const std::string& path)
+// The source tree (KPA_SOURCE_DIR; run by hand, the tree this file sits in).
+inline std::string SourceRoot()
 {
     const char* source = std::getenv("KPA_SOURCE_DIR");
-    // Run by hand: this file sits in tests/files of the source tree.
-    const std::string root = source && *source
-                                 ? std::string(source)
-                                 : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
-    const std::string script = root + "/tests/platform/py/read_ini.py";
-    const std::string command = "/usr/bin/python3 '" + script + "' '" + path + "'";
-    std::vector<IniEntry> entries;
+    return source && *source ? std::string(source)
+                             : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
+}
+
+// What a command prints on its standard output; false when it cannot run or
+// does not end with status 0.
+inline bool RunCommand(const std::string& command, std::string& output)
+{
+    output.clear();
     FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        ADD_FAILURE() << "cannot run " << command;
-        return entries;
-    }
-    std::string output;
+    if (!pipe)
+        return false;
     char buffer[4096];
     size_t n;
     while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
         output.append(buffer, n);
     const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Every section, key and value of the file as configparser reads it, in file order.
+inline std::vector<IniEntry> ReadWithConfigParser(const std::string& path)
+{
+    const std::string script = SourceRoot() + "/tests/platform/py/read_ini.py";
+    const std::string command = "/usr/bin/python3 '" + script + "' '" + path + "'";
+    std::vector<IniEntry> entries;
+    std::string output;
+    EXPECT_TRUE(RunCommand(command, output)) << command << "\n" << output;
     std::stringstream lines(output);
     std::string line;
     while (std::getline(lines, line)) {

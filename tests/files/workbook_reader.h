@@ -1,0 +1,57 @@
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/files/status_test_support.h"
+
+// The workbooks as outside tools see them: xmllint (libxml2-utils) for
+// well-formedness, Python's xml.etree (tests/files/py/read_workbook.py) for the
+// sheets and their text cells.
+
+struct WorkbookSheet {
+    std::string name;
+    std::vector<std::vector<std::string>> rows;
+};
+
+// True when xmllint finds the file well-formed; its complaint goes to the log.
+inline bool IsWellFormedXml(const std::string& path)
+{
+    std::string output;
+    const bool ok = RunCommand("xmllint --noout '" + path + "' 2>&1", output);
+    EXPECT_TRUE(output.empty()) << output;
+    return ok;
+}
+
+// Every sheet with its rows and cells, as Python reads them.
+inline std::vector<WorkbookSheet> ReadWorkbook(const std::string& path)
+{
+    const std::string command =
+        "/usr/bin/python3 '" + SourceRoot() + "/tests/files/py/read_workbook.py' '" + path + "' 2>&1";
+    std::string output;
+    EXPECT_TRUE(RunCommand(command, output)) << command << "\n" << output;
+    std::vector<WorkbookSheet> sheets;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '\x1f');)
+            fields.push_back(field);
+        // getline drops a last empty field.
+        if (!line.empty() && line.back() == '\x1f')
+            fields.emplace_back();
+        if (fields.empty())
+            continue;
+        if (fields[0] == "sheet" && fields.size() == 2) {
+            sheets.push_back({fields[1], {}});
+        } else if (fields[0] == "row" && !sheets.empty()) {
+            sheets.back().rows.emplace_back(fields.begin() + 1, fields.end());
+        } else {
+            ADD_FAILURE() << "unexpected reader output: " << line;
+        }
+    }
+    return sheets;
+}
