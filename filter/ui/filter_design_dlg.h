@@ -88,6 +88,26 @@ public:
     void GetBiquadWords(std::array<BiquadWords, kEqBands>* out);
     CoefficientWord GetCoeff(int band, int c);
 
+    // The words last read back from the chip: read-back word 5 x band +
+    // coefficient of the 16 bands, and read-back APEQ word 6 x parameter + band.
+    // They are drawn as the "EQ(Readback)" curve while g_ReadbackValid of the
+    // page's chip is set.
+    void SetReadbackBiquadWord(int index, CoefficientWord word);
+    // Chip 1's page also takes the word into its own APEQ parameter words.
+    void SetReadbackApeqWord(int index, CoefficientWord word);
+    const std::array<BiquadWords, kEqBands>& ReadbackWords() const { return m_readbackWords; }
+    const std::array<CoefficientWord, kApeqWordCount>& ReadbackApeqWords() const { return m_readbackApeqWords; }
+    // The read-back words' summed response into the read-back dB and pixel arrays.
+    void CalcReadbackResponse();
+    const CurveInts& ReadbackPixels() const { return m_readbackPixels; }
+    // After a readback the page shows only what the chip holds: every type list
+    // shows "ByPass" and every band's design words are the unity set, while the
+    // band settings stay. Sends nothing.
+    void ShowBandsAsReadBack();
+    // What the page does when its window is shown or hidden; the main window also
+    // calls it after a readback.
+    void OnShowWindow(bool show);
+
     // The page's sections of a settings file. The loader may run on the download
     // worker: it reads there, hands the snapshot to the GUI thread to apply, and
     // writes the chip from the calling thread.
@@ -158,6 +178,8 @@ protected:
     virtual void OnShowReadback() { RefreshGraph(0); }
     // Chip 1's loader waits 1 ms after each word and reports its progress.
     virtual bool PacesSettingsLoad() const { return true; }
+    // Chip 1's page runs the APEQ words it reads back; chip 2's keeps its own.
+    virtual bool TakesReadbackApeqWords() const { return true; }
 
     bool WriteSections(const std::string& path, const FilterSectionNames& names);
     void LoadSections(const std::string& path, int show, const FilterSectionNames& names);
@@ -194,7 +216,6 @@ private:
     void PlaceGraphOnShow(bool show);
     void SelectFirstMarker();
     void InitControls();
-    void OnShowWindow(bool show);
     void CreateGraphWindow();
     void FillBandControls(int band);
     void EnableApeqControls(int k);
@@ -229,6 +250,10 @@ private:
     std::array<int, 2> m_nSplLoaded{};
     std::array<CurveInts, 2> m_splPixels{};
     CurveInts m_lcPixels{};
+    std::array<BiquadWords, kEqBands> m_readbackWords{};
+    std::array<CoefficientWord, kApeqWordCount> m_readbackApeqWords{};
+    CurveInts m_readbackDb{};
+    CurveInts m_readbackPixels{};
     // Where the graph was when its window went; (0, 0) until it was placed.
     GraphPos m_graphSaved{};
     int m_nCh1 = 1;

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kLcSlot = 1;
 constexpr int kEqSlot = 4;
+constexpr int kReadbackSlot = 8;
 constexpr int kEqLcSlot = 10;
 
 constexpr const char* kSplFileFilter = "Text File(*.txt)|*.txt|All File(*.*)|*.*|";
@@ -160,8 +161,21 @@ void CFilterDesignDlg::RefreshGraph(int hold)
             plot.markers[i] = {0, kGraphNoValue};
     }
     RefreshLcAndSplCurves();
+    if (g_ReadbackValid[Chip()].load()) {
+        CalcReadbackResponse();
+        CopyCurve(plot, kReadbackSlot, m_readbackPixels);
+    } else {
+        EmptyCurve(plot, kReadbackSlot);
+    }
     m_graph.RedrawWindow();
     m_nGraphChanged = 1;
+}
+
+void CFilterDesignDlg::CalcReadbackResponse()
+{
+    const std::atomic<uint8_t>* image = ChipImage(Chip());
+    CalcEqResponse(m_readbackWords, image[filter_reg::kModeBq1To3Ch1].load(), image[filter_reg::kModeBq1To3Ch2].load(),
+                   GetGraphGridStep(), m_readbackDb, m_readbackPixels);
 }
 
 void CFilterDesignDlg::RefreshLcAndSplCurves()

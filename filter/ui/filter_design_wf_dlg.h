@@ -26,6 +26,7 @@ protected:
     SpecFileValues SpecValuesToSave() const override;
     void AfterSpecApeqEnable(int k) override { SetupApeqTypeList(k); }
     void OnShowReadback() override;
+    bool TakesReadbackApeqWords() const override { return false; }
 
 private:
     // The read-back curve's display flag; nothing but its hidden box changes it.

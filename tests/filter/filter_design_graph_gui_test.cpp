@@ -2,7 +2,10 @@
 // display boxes fill and with what, the LC texts, the SPL files, and the graph's
 // place beside the main window.
 #include <climits>
+#include <cmath>
+#include <vector>
 
+#include "tests/dsp/reference_data.h"
 #include "tests/filter/file_bytes.h"
 #include "tests/filter/filter_design_fixture.h"
 
@@ -247,6 +250,44 @@ TEST_F(GraphTest, ChipTwosHiddenReadbackBoxRefreshesItsGraph)
     MainWindowFixture::Click(PageId::FilterDesignWF, box);
     EXPECT_EQ(DesignWF()->IsGraphChanged(), 1);
     EXPECT_EQ(DesignWF()->Graph().m_nOwnerIndex, 1);
+}
+
+TEST_F(GraphTest, TheReadbackCurveShowsTheReadWordsOnlyOnceTheChipWasReadBack)
+{
+    ReferenceFile ref("eq_sums.txt");
+    ASSERT_EQ(ref.Next().at(1), "mixed");
+    std::vector<BiquadWords> words;
+    for (int b = 0; b < kEqBands; ++b)
+        words.push_back(ReferenceFile::Words(ref.Next(), 0));
+    const std::vector<double> db = ReferenceFile::Numbers(ref.Next());
+    ShowDesign();
+    ShowDesignWF();
+    for (CFilterDesignDlg* page : {Design(), DesignWF()}) {
+        for (int k = 0; k < 5 * kEqBands; ++k)
+            page->SetReadbackBiquadWord(k, words[k / 5][k % 5]);
+    }
+    Design()->RefreshGraph(0);
+    EXPECT_TRUE(Empty(8)) << "nothing read back yet";
+
+    g_ReadbackValid[0] = 1;
+    Design()->RefreshGraph(0);
+    DesignWF()->RefreshGraph(0);
+    for (int i = 0; i < kGraphFrequencyCount; ++i)
+        EXPECT_NEAR(Point(8, i), std::trunc(19.0 * db[i] * 0.5), 1.0) << i;
+    EXPECT_TRUE(AllAre(4, 0)) << "the page's own bands are unchanged";
+    // Chip 2's page waits for chip 2's readback.
+    EXPECT_EQ(DesignWF()->Graph().GetPlot().curves[8][0], kNone);
+
+    // The curve follows the chip's bass-feature rule: BQ1 in its special mode is flat.
+    g_RegisterImage1[filter_reg::kModeBq1To3Ch1] = 0x02;
+    Design()->RefreshGraph(0);
+    EqBandWords withoutFirst;
+    std::copy(words.begin(), words.end(), withoutFirst.begin());
+    withoutFirst[0] = kUnityBiquadWords;
+    CurveInts dbOut{}, pixels{};
+    CalcEqResponse(withoutFirst, 0, 0, 19, dbOut, pixels);
+    for (int i = 0; i < kGraphFrequencyCount; ++i)
+        EXPECT_EQ(Point(8, i), pixels[i]) << i;
 }
 
 TEST_F(GraphTest, AlwaysOnTopRecreatesTheGraphAndPlacesItByTheSplAndLcBoxes)
