@@ -59,7 +59,8 @@ CKPA_CPDlg::CKPA_CPDlg(PageFactories pages, std::string versionText, StatusPageH
       m_moduleFolder(ProgramFolder()),
       m_statusHooks(std::move(statusHooks)),
       m_downloadOneChip([this](const DownloadRequest& request) { DownloadOneChipThread(request); }),
-      m_downloadBoth([this](const DownloadRequest& request) { DownloadThread(request); })
+      m_downloadBoth([this](const DownloadRequest& request) { DownloadThread(request); }),
+      m_nXmlFlag(kXmlFlag)
 {
     LoadAppIcons();
     for (int i = 0; i < kPageCount; ++i) {
@@ -246,7 +247,7 @@ void CKPA_CPDlg::ApplyMainPageVariant(CKpaPage* mainPage)
         mainPage->SetItemText(1021, "#2");
     }
     for (int id : {1474, 1475, 1478, 1485, 1486, 1487, 1488, 1648})
-        mainPage->ShowItem(id, kXmlFlag != 0);
+        mainPage->ShowItem(id, m_nXmlFlag != 0);
     for (int id : {1644, 1645, 1646, 1647})
         mainPage->ShowItem(id, false);
 }

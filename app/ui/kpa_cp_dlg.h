@@ -9,9 +9,12 @@
 #include <thread>
 
 #include "app/ui/status_page_hooks.h"
+#include "files/compare_snapshot.h"
+#include "files/excel_workbook.h"
 #include "files/status_file.h"
 #include "files/status_replay.h"
 #include "link/link_host.h"
+#include "platform/atomic_file.h"
 #include "platform/kpa_messages.h"
 #include "platform/ui/kpa_page.h"
 #include "platform/ui/qt_dialog.h"
@@ -214,6 +217,32 @@ public:
     };
     std::string WindowTitle() const;
 
+    // The TV-shell readback and the compare with a settings file
+    // (kpa_cp_dlg_readback.cpp), all on the GUI thread.
+    void OnShellReadback(int64_t saveFiles);
+    void OnReadbackResult(const BlockOnBoardReadback& block);
+    void OnReadbackProgress(int64_t pending, const std::string& text);
+    void SnapshotForCompare();
+    void OnReadbackDone();
+    void OnShellSent();
+    // 0, or -1 when the file is missing, a workbook cannot be written or a
+    // download runs.
+    int64_t OnCompareWithStatus();
+    int64_t LoadStatusForCompare(const std::string& path);
+    void SaveReadbackXml(const std::string& folder, uint8_t chipSelect);
+    // The number of lines the last readback queued.
+    int ReadbackTotal() const { return m_nReadbackTotal; }
+    const CompareSnapshot& GetCompareSnapshot() const { return m_compareSnapshot; }
+    const CompareVerdict& GetCompareVerdict() const { return m_compareVerdict; }
+    // The workbooks (kpa_cp_dlg_workbooks.cpp).
+    bool WriteAmpTableWorkbook(const std::string& path, uint8_t chipSelect);
+    bool WriteCompareWorkbook(const std::string& path, bool pathIsFolder, int compareMode, int countryIndex,
+                              uint8_t chipSelect);
+    // The variant's XML flag: the XML attributes on the Main page, and the XML
+    // exports and amp table beside each saved settings file. Off in this product.
+    void SetXmlFlag(int flag) { m_nXmlFlag = flag; }
+    int XmlFlag() const { return m_nXmlFlag; }
+
 protected:
     bool OnInitDialog() override;
     bool OnWindowEvent(QEvent* event) override;
@@ -235,6 +264,13 @@ private:
     void OnWorkerEnded();
     bool RefuseDownload();
     CRegisterMapDlg* RegisterMap() const;
+
+    // kpa_cp_dlg_workbooks.cpp
+    WorkbookInput CurrentWorkbookInput(int countryIndex);
+    // Writes the compare workbook into file; the verdict and its label change
+    // only when it is written.
+    FileWriteResult WriteCompareWorkbookFile(const std::string& path, bool pathIsFolder, int compareMode,
+                                             int countryIndex, uint8_t chipSelect, std::string& file);
 
     // kpa_cp_dlg_status.cpp
     bool ReplayDownload(const DownloadRequest& request, bool oneChip);
@@ -272,4 +308,9 @@ private:
     DownloadWorker m_downloadBoth;
     std::thread m_worker;
     std::atomic<bool> m_workerRunning{false};
+
+    int m_nXmlFlag;
+    int m_nReadbackTotal = 0;
+    CompareSnapshot m_compareSnapshot;
+    CompareVerdict m_compareVerdict;
 };

@@ -74,6 +74,27 @@ int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
     case WM_KPA_READBACK_END:
         OnReadbackEnd();
         return 0;
+    case WM_KPA_START_READBACK:
+        OnShellReadback(msg.wParam);
+        return 0;
+    case WM_KPA_READBACK_RESULT:
+        if (const auto* block = std::get_if<BlockOnBoardReadback>(&msg.payload))
+            OnReadbackResult(*block);
+        return 0;
+    case WM_KPA_READBACK_PROGRESS:
+        OnReadbackProgress(msg.wParam, msg.text);
+        return 0;
+    case WM_KPA_SNAPSHOT_READBACK:
+        SnapshotForCompare();
+        return 0;
+    case WM_KPA_READBACK_DONE:
+        OnReadbackDone();
+        return 0;
+    case WM_KPA_SHELL_PROMPT:
+        OnShellSent();
+        return 0;
+    case WM_KPA_COMPARE_STATUS:
+        return OnCompareWithStatus();
     case WM_KPA_RESET_CHIP:
         OnResetChip(msg.wParam);
         return 0;

@@ -36,6 +36,11 @@ public:
     void OnReadbackEnd();
     // The readback flow reports the shell's answer ("OK") here.
     void SetShellLabelText(const std::string& text);
+    // The shell's prompt came back: while a "Send Shell" waits for it, the label
+    // reads "OK" and the wait ends.
+    void OnShellAnswered();
+    // The compare's verdict in the label beside "Compare".
+    void SetCompareText(const std::string& text);
 
     const std::string& GetReadbackFilePath() const { return m_strReadbackFilePath; }
     const std::string& GetAmpTypeText() const { return m_strAmpType; }

@@ -67,6 +67,19 @@ void CMainDlg::SetShellLabelText(const std::string& text)
     SetItemText(kShellLabel, text);
 }
 
+void CMainDlg::OnShellAnswered()
+{
+    if (!m_bShellSent)
+        return;
+    SetShellLabelText("OK");
+    m_bShellSent = false;
+}
+
+void CMainDlg::SetCompareText(const std::string& text)
+{
+    SetItemText(kCompareLabel, text);
+}
+
 void CMainDlg::OnSendShell()
 {
     SendToMain(WM_KPA_SEND_SHELL);

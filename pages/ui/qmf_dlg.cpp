@@ -74,6 +74,13 @@ int CQMFDlg::ShowReadbackId() const
     return Chip() == 1 ? kShowReadbackWF : kShowReadback;
 }
 
+void CQMFDlg::ShowReadbackCurves()
+{
+    SetCheck(ShowReadbackId(), true);
+    m_bShowReadback = 1;
+    UpdateGraph(false);
+}
+
 DrcSpecBlock CQMFDlg::SpecBlock() const
 {
     return {"============ DRC =============", "========== RS DRC ============", m_pDesignedWords.get(), Image()};

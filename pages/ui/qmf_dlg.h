@@ -44,6 +44,8 @@ public:
     void SetMarker(uint8_t k);
     // Every curve again; keep also marks the words as loaded from a file.
     void UpdateGraph(bool keep);
+    // After a readback: "Show Readback" ticked and the read-back curves drawn.
+    void ShowReadbackCurves();
     // The 30 designed words to the chip, in one bank frame.
     void OnApply();
     // Every designed section to a pass-through.

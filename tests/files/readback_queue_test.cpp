@@ -7,33 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "link/shell_commands.h"
-
-namespace {
-
-// The queue spelled from the register map: what each line must read or write.
-std::vector<std::string> ExpectedLines(uint8_t slave)
-{
-    std::vector<std::string> lines;
-    for (int r = 0; r <= 0x7E; ++r)
-        lines.push_back(FormatShellReadByte(slave, 0, static_cast<uint8_t>(r)));
-    lines.push_back(FormatShellWriteByte(slave, 0, 0x7E, 3) + "\r\n");
-    for (int r = 0; r <= 0x7F; ++r)
-        lines.push_back(FormatShellReadWord(slave, 0, static_cast<uint8_t>(r)));
-    lines.push_back(FormatShellWriteByte(slave, 0, 0x7E, 8) + "\r\n");
-    for (int r = 0; r <= 0x23; ++r)
-        lines.push_back(FormatShellReadWord(slave, 0, static_cast<uint8_t>(r)));
-    lines.push_back(FormatShellWriteByte(slave, 0, 0x7E, 0) + "\r\n");
-    return lines;
-}
-
-}  // namespace
+#include "tests/files/readback_lines.h"
 
 TEST(ReadbackQueue, ReadsEveryRegisterOfTheChipInBankOrder)
 {
     for (uint8_t slave : {uint8_t{0x54}, uint8_t{0x56}}) {
         const std::vector<ReadbackQueueLine> queue = BuildReadbackQueue(slave);
         ASSERT_EQ(queue.size(), 294u);
-        const std::vector<std::string> expected = ExpectedLines(slave);
+        const std::vector<std::string> expected = ExpectedReadbackLines(slave, true);
         for (size_t i = 0; i < queue.size(); ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(queue[i].line, expected[i]);
