@@ -11,10 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
@@ -392,6 +397,31 @@ TEST_F(ApprovalDialog, ItPaintsABlueFrameOnePixelInsideAndGreyWithin)
     for (const QPoint p : {QPoint(2, 2), QPoint(2, h / 2), QPoint(w - 3, h - 3), QPoint(8, h / 2)})
         EXPECT_EQ(image.pixel(p), grey) << p.x() << "," << p.y();
     EXPECT_NE(image.pixel(0, h / 2), blue);
+}
+
+TEST_F(ApprovalDialog, EveryCaptionFitsItsRectangle)
+{
+    OpenDialog();
+    int captions = 0;
+    for (QWidget* w : Dlg().GetWindow()->findChildren<QWidget*>()) {
+        QString text;
+        int room = w->width();
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            text = label->text();
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            text = button->text();
+            room = w->width() - (button->sizeHint().width() - button->fontMetrics().horizontalAdvance(text));
+        } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+            text = group->title();
+            room = w->width() - 16;
+        } else {
+            continue;
+        }
+        ++captions;
+        EXPECT_LE(w->fontMetrics().horizontalAdvance(text), room) << text.toStdString();
+        EXPECT_LE(w->fontMetrics().height(), w->height()) << text.toStdString();
+    }
+    EXPECT_EQ(captions, 25);
 }
 
 }  // namespace
