@@ -1,6 +1,5 @@
 #include "app/approval_document.h"
 
-#include <cerrno>
 #include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,7 +67,7 @@ ApprovalFileClear EraseExistingDocument(const std::string& path)
 {
     struct stat st {};
     if (lstat(path.c_str(), &st) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? ApprovalFileClear::NoFile : ApprovalFileClear::NotErased;
+        return ApprovalFileClear::NoFile;
     // unlink leaves a folder alone, as DeleteFile does.
     return unlink(path.c_str()) == 0 ? ApprovalFileClear::Erased : ApprovalFileClear::NotErased;
 }

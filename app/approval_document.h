@@ -36,6 +36,7 @@ inline constexpr std::array<const char*, 6> kApprovalGrades = {"S", "A", "B", "C
 // The file dialogs' filter and default extension of an approval document.
 inline constexpr const char* kApprovalFileFilter =
     "Extended Excel File(*.xlsx)|*.xlsx|Excel File(*.xls)|*.xls|All File(*.*)|*.*|";
+// One extension: a name typed without one becomes a .xlsx file.
 inline constexpr const char* kApprovalDefaultExt = "xlsx";
 inline constexpr const char* kApprovalNotErased =
     "A duplicated named file is not erased... Close or remove destination file!";
@@ -61,7 +62,8 @@ std::string ApprovalDocumentName(const std::string& modelName, const std::string
                                  int64_t date);
 
 // Makes room for a new document at `path`: a file (or link) there is removed; a
-// folder, or a file that cannot be removed, stays and gives NotErased.
+// folder, or a file that cannot be removed, stays and gives NotErased. A path
+// that cannot be looked at counts as free.
 enum class ApprovalFileClear { NoFile, Erased, NotErased };
 ApprovalFileClear EraseExistingDocument(const std::string& path);
 

@@ -9,9 +9,9 @@
 // sound-quality approval document, proposes its file name, lets the user choose a
 // document file to write or to load, and tells the main window
 // (WM_KPA_APPROVAL_WRITTEN, WM_KPA_APPROVAL_LOADED). The main window holds one for
-// its whole life and never creates its window; once a window exists (a child of
-// the main window), it behaves as below. The document itself is neither written
-// nor read here.
+// its whole life and never creates its window; everything the dialog does needs a
+// window made as a child of the main window. The document itself is neither
+// written nor read here.
 class RQ_UtilDlg : public CKpaPage {
 public:
     explicit RQ_UtilDlg(CMessageTarget* mainWindow = nullptr);
