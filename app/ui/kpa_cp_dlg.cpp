@@ -17,6 +17,7 @@
 #include "filter/filter_preset.h"
 #include "filter/ui/filter_design_dlg.h"
 #include "app/ui/manual_access.h"
+#include "app/ui/rq_util_dlg.h"
 #include "app/register_defaults.h"
 #include "link/device_manager.h"
 #include "link/ui/log_dlg.h"
@@ -67,6 +68,7 @@ CKPA_CPDlg::CKPA_CPDlg(PageFactories pages, std::string versionText, StatusPageH
         if (pages[i])
             m_pages[i] = pages[i](*this);
     }
+    m_rqUtilDlg = std::make_unique<RQ_UtilDlg>(this);
     for (int row = 0; row < 3; ++row) {
         OnTabSelChange(TabRowControl(row), [this, row](int index) { OnSelChangeTab(row, index); });
         OnTabClick(TabRowControl(row), [this, row](int index) { OnTabClickRow(row, index); });
@@ -108,6 +110,7 @@ CKPA_CPDlg::~CKPA_CPDlg()
     // Pages first: their windows are children of ours.
     for (auto& page : m_pages)
         page.reset();
+    m_rqUtilDlg.reset();
     m_logDlg.reset();
     DestroyWindow();
 }

@@ -24,6 +24,7 @@ class CKPA_CPDlg;
 class CRegisterMapDlg;
 class CManualAccess;
 class CQMFDlg;
+class RQ_UtilDlg;
 class QEventLoop;
 
 // One download as it was asked for: the file, the mode (0 a file of both chips,
@@ -108,6 +109,8 @@ public:
 
     CKpaPage* Page(PageId id) const;
     CLogDlg* LogWindow() const { return m_logDlg.get(); }
+    // The approval document dialog: held for the window's whole life, never given a window here.
+    RQ_UtilDlg* ApprovalDlg() const { return m_rqUtilDlg.get(); }
     static const TabEntry* FindTab(int row, int index);
     static int TabRowControl(int row);
 
@@ -268,6 +271,7 @@ private:
     std::string m_versionText;
     std::array<std::unique_ptr<CKpaPage>, kPageCount> m_pages;
     std::unique_ptr<CLogDlg> m_logDlg;
+    std::unique_ptr<RQ_UtilDlg> m_rqUtilDlg;
     std::unique_ptr<CManualAccess> m_manual;
     std::string m_moduleFolder;
     int m_volumeLink = 0;

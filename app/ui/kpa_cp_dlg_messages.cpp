@@ -109,6 +109,10 @@ int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
         if (QtArrowKey(msg.wParam) != 0)
             ForwardArrowKey(static_cast<int>(msg.wParam));
         return 0;
+    case WM_KPA_APPROVAL_WRITTEN:
+    case WM_KPA_APPROVAL_LOADED:
+        // The approval dialog has chosen its file; no document is written or read.
+        return 0;
     default:
         // The readback, settings-file, export, pattern-filter and marker messages
         // reach pages that plug in later; an unknown message does nothing.
