@@ -1,8 +1,10 @@
 #include "files/excel_workbook.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
+#include "files/coefficient_xml.h"
 #include "platform/c_format.h"
 
 namespace {
@@ -29,32 +31,13 @@ constexpr const char* kDrcTailNames[] = {"vrms_Enable",    "lowBandPeriod", "hig
 
 constexpr const char* kNotCompared = "N/A";
 
-// Cell texts may hold what a user typed into the Main page's lists.
-std::string EscapeXml(const std::string& text)
+// Texts may hold what a user typed into the Main page's lists; a sheet's name
+// stands in a quoted attribute.
+std::string EscapeXmlAttribute(const std::string& text)
 {
     std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += c;
-        }
-    }
+    for (char c : EscapeXmlContent(text))
+        out += c == '"' ? std::string("&quot;") : std::string(1, c);
     return out;
 }
 
@@ -76,7 +59,7 @@ class CSheet {
 public:
     CSheet(std::string& out, const std::string& name) : m_out(out)
     {
-        Line("<Worksheet ss:Name=\"" + EscapeXml(name) + "\">");
+        Line("<Worksheet ss:Name=\"" + EscapeXmlAttribute(name) + "\">");
         Line("<Table>");
         Line("<Column ss:Index=\"1\" ss:AutoFitWidth=\"0\" ss:Width=\"110\"/>");
     }
@@ -92,7 +75,7 @@ public:
     {
         Line("<Row>");
         for (const std::string& cell : cells)
-            Line("<Cell><Data ss:Type=\"String\">" + EscapeXml(cell) + "</Data></Cell>");
+            Line("<Cell><Data ss:Type=\"String\">" + EscapeXmlContent(cell) + "</Data></Cell>");
         Line("</Row>");
     }
     void EmptyRow() { Line("<Row></Row>"); }
@@ -134,7 +117,15 @@ struct RowValues {
 
 RowValues CurrentValues(const WorkbookChipValues& chip)
 {
-    return {chip.biquadWords, chip.apeqWords, chip.splitWords, [&chip](uint8_t reg) { return chip.image[reg]; }};
+    const ChipExportValues& v = chip.values;
+    RowValues row;
+    for (int k = 0; k < kSnapshotBiquadWords; ++k)
+        row.biquadWords[k] = v.biquadWords[k / 5][k % 5];
+    std::copy(v.apeqWords.begin(), v.apeqWords.end(), row.apeqWords.begin());
+    for (int i = 0; i < kSnapshotSplitWords; ++i)
+        row.splitWords[i] = v.splitWords[i / kSplitWordsPerFilter][(i / 5) % 2][i % 5];
+    row.byte = [&v](uint8_t reg) { return v.registers[reg]; };
+    return row;
 }
 
 RowValues ReadbackValues(const CompareSnapshotChip& chip)

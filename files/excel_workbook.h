@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "files/chip_export_values.h"
 #include "files/compare_snapshot.h"
 
 // The Excel 2003 XML (SpreadsheetML) workbooks of the equaliser and DRC settings:
@@ -24,15 +25,12 @@ struct CompareVerdict {
 // "EQ : OK, DRC : NG" and the like.
 std::string CompareVerdictText(const CompareVerdict& verdict);
 
-// What one chip holds now: its filter design page's words and APEQ flags, its
-// register image, its band-split page's designed words and its DRC band mode.
+// What one chip holds now: its words and register image as the exports take
+// them, its filter design page's APEQ flags and its DRC band mode.
 struct WorkbookChipValues {
-    std::array<uint32_t, kSnapshotBiquadWords> biquadWords{};  // 5 x band + coefficient
-    std::array<uint8_t, 256> image{};
-    std::array<uint32_t, kSnapshotApeqWords> apeqWords{};      // 6 x parameter + band
+    ChipExportValues values;
     std::array<int, 6> apeqEnable{};
-    std::array<uint32_t, kSnapshotSplitWords> splitWords{};    // 10 x filter + 5 x section + word
-    int drcBandMode = 0;                                       // 0 Off, 1-3 bands
+    int drcBandMode = 0;  // 0 Off, 1-3 bands
 };
 
 struct WorkbookInput {

@@ -17,6 +17,7 @@
 #include "filter/filter_preset.h"
 #include "filter/ui/filter_design_dlg.h"
 #include "app/ui/manual_access.h"
+#include "app/ui/rq_util_dlg.h"
 #include "app/register_defaults.h"
 #include "link/device_manager.h"
 #include "link/ui/log_dlg.h"
@@ -57,16 +58,17 @@ CKPA_CPDlg::CKPA_CPDlg(PageFactories pages, std::string versionText, StatusPageH
     : CDialog(kMainWindowTemplate),
       m_versionText(std::move(versionText)),
       m_moduleFolder(ProgramFolder()),
+      m_xmlFlag(kXmlFlag != 0),
       m_statusHooks(std::move(statusHooks)),
       m_downloadOneChip([this](const DownloadRequest& request) { DownloadOneChipThread(request); }),
-      m_downloadBoth([this](const DownloadRequest& request) { DownloadThread(request); }),
-      m_nXmlFlag(kXmlFlag)
+      m_downloadBoth([this](const DownloadRequest& request) { DownloadThread(request); })
 {
     LoadAppIcons();
     for (int i = 0; i < kPageCount; ++i) {
         if (pages[i])
             m_pages[i] = pages[i](*this);
     }
+    m_rqUtilDlg = std::make_unique<RQ_UtilDlg>(this);
     for (int row = 0; row < 3; ++row) {
         OnTabSelChange(TabRowControl(row), [this, row](int index) { OnSelChangeTab(row, index); });
         OnTabClick(TabRowControl(row), [this, row](int index) { OnTabClickRow(row, index); });
@@ -108,6 +110,7 @@ CKPA_CPDlg::~CKPA_CPDlg()
     // Pages first: their windows are children of ours.
     for (auto& page : m_pages)
         page.reset();
+    m_rqUtilDlg.reset();
     m_logDlg.reset();
     DestroyWindow();
 }
@@ -247,7 +250,7 @@ void CKPA_CPDlg::ApplyMainPageVariant(CKpaPage* mainPage)
         mainPage->SetItemText(1021, "#2");
     }
     for (int id : {1474, 1475, 1478, 1485, 1486, 1487, 1488, 1648})
-        mainPage->ShowItem(id, m_nXmlFlag != 0);
+        mainPage->ShowItem(id, m_xmlFlag);
     for (int id : {1644, 1645, 1646, 1647})
         mainPage->ShowItem(id, false);
 }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/ui/status_page_hooks.h"
+#include "files/chip_export_values.h"
 #include "files/compare_snapshot.h"
 #include "files/excel_workbook.h"
 #include "files/status_file.h"
@@ -26,6 +27,7 @@ class CKPA_CPDlg;
 class CRegisterMapDlg;
 class CManualAccess;
 class CQMFDlg;
+class RQ_UtilDlg;
 class QEventLoop;
 
 // One download as it was asked for: the file, the mode (0 a file of both chips,
@@ -110,6 +112,8 @@ public:
 
     CKpaPage* Page(PageId id) const;
     CLogDlg* LogWindow() const { return m_logDlg.get(); }
+    // The approval document dialog: held for the window's whole life, never given a window here.
+    RQ_UtilDlg* ApprovalDlg() const { return m_rqUtilDlg.get(); }
     static const TabEntry* FindTab(int row, int index);
     static int TabRowControl(int row);
 
@@ -204,6 +208,24 @@ public:
     // text is "0.01" and a loaded one goes nowhere.
     void SetPhaseWeightingEdit(std::function<std::string()> get, std::function<void(const std::string&)> set);
 
+    // The variant record's XML flag: the Main page's XML block and the XML beside
+    // saved settings files. Off in this product; tests turn it on.
+    bool XmlFlag() const { return m_xmlFlag; }
+    void SetXmlFlag(bool on) { m_xmlFlag = on; }
+
+    // Exports (kpa_cp_dlg_xml.cpp); GUI thread.
+    // One chip's words and registers as its pages and image hold them now.
+    ChipExportValues ChipExportValuesOf(int chip);
+    // One coefficient XML document; countryIndex as CMainDlg::GetCountryText takes
+    // it, chipSelect 0 chip 1, 1 chip 2, 255 every chip in use. False when the
+    // file could not be written (the user has been told).
+    bool WritePeqXml(const std::string& path, uint8_t countryIndex, uint8_t chipSelect);
+    bool WriteDrcXml(const std::string& path, uint8_t countryIndex, uint8_t chipSelect);
+    // The pair of documents beside a settings file; fileName is not used.
+    void ExportXml(const std::string& statusPath, const std::string& fileName, uint8_t chipSelect);
+    // The Main page's "Save XML".
+    void OnSaveXml();
+
     // One call of a refresh sequence: a page refreshed or loaded, and the bar
     // after it, the step's k-th multiple.
     struct RefreshStep {
@@ -238,10 +260,6 @@ public:
     bool WriteAmpTableWorkbook(const std::string& path, uint8_t chipSelect);
     bool WriteCompareWorkbook(const std::string& path, bool pathIsFolder, int compareMode, int countryIndex,
                               uint8_t chipSelect);
-    // The variant's XML flag: the XML attributes on the Main page, and the XML
-    // exports and amp table beside each saved settings file. Off in this product.
-    void SetXmlFlag(int flag) { m_nXmlFlag = flag; }
-    int XmlFlag() const { return m_nXmlFlag; }
 
 protected:
     bool OnInitDialog() override;
@@ -285,6 +303,7 @@ private:
     std::string m_versionText;
     std::array<std::unique_ptr<CKpaPage>, kPageCount> m_pages;
     std::unique_ptr<CLogDlg> m_logDlg;
+    std::unique_ptr<RQ_UtilDlg> m_rqUtilDlg;
     std::unique_ptr<CManualAccess> m_manual;
     std::string m_moduleFolder;
     int m_volumeLink = 0;
@@ -295,6 +314,7 @@ private:
     int m_lastLeft = 0;
     int m_lastTop = 0;
     uint32_t m_connectColor = kColorDisconnected;
+    bool m_xmlFlag;
     int m_hangUpCheck = 0;
     bool m_closed = false;
     bool m_closing = false;
@@ -309,7 +329,6 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_workerRunning{false};
 
-    int m_nXmlFlag;
     int m_nReadbackTotal = 0;
     CompareSnapshot m_compareSnapshot;
     CompareVerdict m_compareVerdict;

@@ -108,6 +108,9 @@ int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
     case WM_KPA_LOAD_CHIP_STATUS:
         OnLoadChipStatus(static_cast<int>(msg.wParam));
         return 0;
+    case WM_KPA_SAVE_XML:
+        OnSaveXml();
+        return 0;
     case kMsgWorkerEnded:
         OnWorkerEnded();
         return 0;
@@ -126,6 +129,10 @@ int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
         // A filter page's graph passes its arrow keys on, as keys pressed here.
         if (QtArrowKey(msg.wParam) != 0)
             ForwardArrowKey(static_cast<int>(msg.wParam));
+        return 0;
+    case WM_KPA_APPROVAL_WRITTEN:
+    case WM_KPA_APPROVAL_LOADED:
+        // The approval dialog has chosen its file; no document is written or read.
         return 0;
     default:
         // The readback, settings-file, export, pattern-filter and marker messages

@@ -196,10 +196,18 @@ int64_t CKPA_CPDlg::LoadStatusForCompare(const std::string& path)
 
 void CKPA_CPDlg::SaveReadbackXml(const std::string& folder, uint8_t chipSelect)
 {
+    const auto* mainPage = dynamic_cast<const CMainDlg*>(Page(PageId::Main));
+    const std::string stand = mainPage ? mainPage->GetStandText() : std::string();
     for (int n = 0; n < kCountryCount; ++n) {
+        const std::string country = mainPage ? mainPage->GetCountryText(n) : std::string();
+        const std::string peqFile = folder + "/readback_peq_" + stand + "_" + country + ".xml";
+        const std::string drcFile = folder + "/readback_drc_" + country + ".xml";
+        // The table takes the stored country (chipSelect as its country index).
         std::string file;
         const FileWriteResult result = WriteCompareWorkbookFile(folder, true, 0, chipSelect, kAllChips, file);
         if (!result)
             ReportSaveResult(file, result);
+        WritePeqXml(peqFile, static_cast<uint8_t>(n), chipSelect);
+        WriteDrcXml(drcFile, static_cast<uint8_t>(n), chipSelect);
     }
 }

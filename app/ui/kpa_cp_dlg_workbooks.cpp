@@ -7,9 +7,7 @@
 #include "app/ui/main_dlg.h"
 #include "filter/ui/filter_design_dlg.h"
 #include "link/device_manager.h"
-#include "link/register_images.h"
 #include "pages/ui/drc_dlg.h"
-#include "pages/ui/qmf_dlg.h"
 #include "state/shared_state.h"
 
 WorkbookInput CKPA_CPDlg::CurrentWorkbookInput(int countryIndex)
@@ -25,21 +23,11 @@ WorkbookInput CKPA_CPDlg::CurrentWorkbookInput(int countryIndex)
     in.snapshot = m_compareSnapshot;
     for (int c = 0; c < kChipCount; ++c) {
         WorkbookChipValues& chip = in.chips[c];
-        const std::atomic<uint8_t>* image = ChipImage(c);
-        for (size_t r = 0; r < chip.image.size(); ++r)
-            chip.image[r] = image[r].load();
-        if (auto* design = dynamic_cast<CFilterDesignDlg*>(Page(c == 0 ? PageId::FilterDesign : PageId::FilterDesignWF))) {
-            for (int k = 0; k < kSnapshotBiquadWords; ++k)
-                chip.biquadWords[k] = design->GetCoeff(k / 5, k % 5);
-            const CFilterBands& bands = design->Bands();
-            std::copy(bands.m_apeqWords.begin(), bands.m_apeqWords.end(), chip.apeqWords.begin());
-            std::copy(bands.m_apeqEnable.begin(), bands.m_apeqEnable.end(), chip.apeqEnable.begin());
-        }
-        const auto* split = dynamic_cast<const CQMFDlg*>(Page(c == 0 ? PageId::QMF : PageId::QMFWF));
-        if (split && split->m_pDesignedWords) {
-            const SplitFilterSet& words = *split->m_pDesignedWords;
-            for (int i = 0; i < kSnapshotSplitWords; ++i)
-                chip.splitWords[i] = words[i / 10][(i / 5) % 2][i % 5];
+        chip.values = ChipExportValuesOf(c);
+        if (const auto* design =
+                dynamic_cast<const CFilterDesignDlg*>(Page(c == 0 ? PageId::FilterDesign : PageId::FilterDesignWF))) {
+            const auto& enable = design->Bands().m_apeqEnable;
+            std::copy(enable.begin(), enable.end(), chip.apeqEnable.begin());
         }
         if (const auto* drc = dynamic_cast<const CDRCDlg*>(Page(c == 0 ? PageId::DRC : PageId::DRCWF)))
             chip.drcBandMode = drc->m_nBandMode;

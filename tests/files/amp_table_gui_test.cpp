@@ -57,14 +57,14 @@ protected:
 
 TEST_F(AmpTable, ThisVariantWritesNoTable)
 {
-    ASSERT_EQ(Window().XmlFlag(), 0);
+    ASSERT_FALSE(Window().XmlFlag());
     Save("set1.txt");
     EXPECT_FALSE(std::filesystem::exists(Table()));
 }
 
 TEST_F(AmpTable, SaveStatusWritesTheTableBesideTheFileAndReplacesAnOldOne)
 {
-    Window().SetXmlFlag(1);
+    Window().SetXmlFlag(true);
     WriteFileBytes(Table(), "an old table");
     ShowDesign();
     EnterPeakBand(2);
@@ -95,7 +95,7 @@ TEST_F(AmpTable, SaveStatusWritesTheTableBesideTheFileAndReplacesAnOldOne)
 
 TEST_F(AmpTable, ChipTwosOwnFileHasChipTwosRowOnly)
 {
-    Window().SetXmlFlag(1);
+    Window().SetXmlFlag(true);
     MainWindowFixture::Click(PageId::Main, main_page_ids::kTwoChipMode);
     DeliverPosted();
     g_RegisterImage1[0x20] = 0x11;
@@ -118,7 +118,7 @@ TEST_F(AmpTable, ChipTwosOwnFileHasChipTwosRowOnly)
 
 TEST_F(AmpTable, ATableThatCannotBeWrittenIsReported)
 {
-    Window().SetXmlFlag(1);
+    Window().SetXmlFlag(true);
     const std::string table = Table();
     SetAtomicWriteFaultHook([table](AtomicWriteStep step, const std::string& target) {
         return step == AtomicWriteStep::Write && target == table ? ENOSPC : 0;

@@ -256,16 +256,26 @@ TEST_F(Compare, SaveReadbackWritesTheTableIntoTheChosenFolder)
     EXPECT_EQ(peq[2][1], "EU");
     EXPECT_EQ(peq[2][2], "1");
     EXPECT_EQ(Main()->GetItemText(kCompareLabel), "EQ : OK, DRC : OK");
+    // Beside it the coefficient XML documents of each country.
+    for (const char* country : kCountries) {
+        for (const std::string& xml : {folder + "/readback_peq_stand_" + country + ".xml",
+                                       folder + "/readback_drc_" + country + ".xml"}) {
+            SCOPED_TRACE(xml);
+            ASSERT_TRUE(std::filesystem::exists(xml));
+            EXPECT_TRUE(IsWellFormedXml(xml));
+        }
+    }
 
     // A table that cannot be written is reported.
     State().Boxes().Clear();
-    SetAtomicWriteFaultHook([](AtomicWriteStep step, const std::string&) {
-        return step == AtomicWriteStep::Write ? ENOSPC : 0;
+    SetAtomicWriteFaultHook([name](AtomicWriteStep step, const std::string& target) {
+        return step == AtomicWriteStep::Write && target == name ? ENOSPC : 0;
     });
     State().Files().PushPath(folder);
     Click(PageId::Main, kSaveReadback);
     DeliverPosted();
     const auto boxes = State().Boxes().Texts();
     ASSERT_EQ(boxes.size(), 4u);
-    EXPECT_EQ(boxes[0].rfind("Save Failed: " + name, 0), 0u) << boxes[0];
+    for (const std::string& box : boxes)
+        EXPECT_EQ(box.rfind("Save Failed: " + name, 0), 0u) << box;
 }

@@ -37,21 +37,26 @@ WorkbookInput TwoChips()
     in.onBoardMode = true;
     for (int c = 0; c < 2; ++c) {
         WorkbookChipValues& chip = in.chips[c];
-        for (int k = 0; k < 80; ++k)
-            chip.biquadWords[k] = 0x11000000u + 0x1000u * static_cast<uint32_t>(c) + static_cast<uint32_t>(k);
-        for (int r = 0; r < 256; ++r)
-            chip.image[r] = static_cast<uint8_t>(r ^ (c ? 0x80 : 0));
-        for (int p = 0; p < 30; ++p)
-            chip.apeqWords[p] = 0x12000000u + 0x1000u * static_cast<uint32_t>(c) + static_cast<uint32_t>(p);
-        chip.apeqEnable.fill(1);
-        for (int i = 0; i < 30; ++i)
-            chip.splitWords[i] = 0x13000000u + 0x1000u * static_cast<uint32_t>(c) + static_cast<uint32_t>(i);
-        chip.drcBandMode = 3;
         CompareSnapshotChip& snap = in.snapshot.chips[c];
-        std::copy(chip.image.begin(), chip.image.begin() + kSnapshotByteCount, snap.bytes.begin());
-        snap.biquadWords = chip.biquadWords;
-        snap.apeqWords = chip.apeqWords;
-        snap.splitWords = chip.splitWords;
+        const uint32_t base = 0x1000u * static_cast<uint32_t>(c);
+        for (int k = 0; k < 80; ++k) {
+            chip.values.biquadWords[k / 5][k % 5] = 0x11000000u + base + static_cast<uint32_t>(k);
+            snap.biquadWords[k] = 0x11000000u + base + static_cast<uint32_t>(k);
+        }
+        for (int r = 0; r < 256; ++r)
+            chip.values.registers[r] = static_cast<uint8_t>(r ^ (c ? 0x80 : 0));
+        std::copy(chip.values.registers.begin(), chip.values.registers.begin() + kSnapshotByteCount,
+                  snap.bytes.begin());
+        for (int p = 0; p < 30; ++p) {
+            chip.values.apeqWords[p] = 0x12000000u + base + static_cast<uint32_t>(p);
+            snap.apeqWords[p] = chip.values.apeqWords[p];
+        }
+        for (int i = 0; i < 30; ++i) {
+            chip.values.splitWords[i / 10][(i / 5) % 2][i % 5] = 0x13000000u + base + static_cast<uint32_t>(i);
+            snap.splitWords[i] = 0x13000000u + base + static_cast<uint32_t>(i);
+        }
+        chip.apeqEnable.fill(1);
+        chip.drcBandMode = 3;
     }
     return in;
 }
@@ -234,7 +239,7 @@ TEST_F(WorkbookFile, EachSheetJudgesItsOwnValues)
          "FAIL", true, false, true, "EQ : NG, DRC : OK"},
         {"an APEQ rate of chip 2", [](WorkbookInput& in) { in.snapshot.chips[1].bytes[0x1C] ^= 1; }, "FAIL",
          "PASS", "PASS", false, true, true, "EQ : NG, DRC : OK"},
-        {"a BQ mode", [](WorkbookInput& in) { in.chips[0].image[0x15] ^= 1; }, "FAIL", "PASS", "PASS", false,
+        {"a BQ mode", [](WorkbookInput& in) { in.chips[0].values.registers[0x15] ^= 1; }, "FAIL", "PASS", "PASS", false,
          true, true, "EQ : NG, DRC : OK"},
         {"a DRC period", [](WorkbookInput& in) { in.snapshot.chips[0].bytes[0x4E] ^= 1; }, "PASS", "FAIL", "PASS",
          true, true, false, "EQ : OK, DRC : NG"},
@@ -369,15 +374,16 @@ TEST_F(WorkbookFile, TypedTextsAreEscapedAndLinesEndWithCrLf)
 {
     WorkbookInput in = TwoChips();
     in.ampChipType = "A&B <\"amp\">";
-    in.mounting = "wall'mount";
+    in.mounting = "wall\"mount'";
     const std::string text = AmpTableWorkbook(in, kAllChips);
     for (size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1))
         ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "a line end without CR at " << i;
     EXPECT_EQ(text.substr(text.size() - 13), "</Workbook>\r\n");
     const auto sheets = WriteAndRead(text);
     ASSERT_EQ(sheets.size(), 2u);
-    EXPECT_EQ(sheets[0].name, "peq_wall'mount");
-    EXPECT_EQ(sheets[0].rows[0][3], "WALL'MOUNT TYPE");
+    EXPECT_EQ(sheets[0].name, "peq_wall\"mount'");
+    EXPECT_EQ(sheets[0].rows[0][3], "WALL\"MOUNT' TYPE");
+    EXPECT_EQ(sheets[0].rows[1][3], "B0_1_wall\"mount'");
     EXPECT_EQ(sheets[0].rows[2][0], "A&B <\"amp\">");
 }
 

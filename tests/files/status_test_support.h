@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include "tests/files/outside_tools.h"
 
 // What the tests of the settings files share: an outside reader of the saved
 // files (Python's configparser, tests/platform/py/read_ini.py) and raw file access.
@@ -30,38 +30,14 @@ inline void WriteFileBytes(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The source tree (KPA_SOURCE_DIR; run by hand, the tree this file sits in).
-inline std::string SourceRoot()
-{
-    const char* source = std::getenv("KPA_SOURCE_DIR");
-    return source && *source ? std::string(source)
-                             : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
-}
-
-// What a command prints on its standard output; false when it cannot run or
-// does not end with status 0.
-inline bool RunCommand(const std::string& command, std::string& output)
-{
-    output.clear();
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return false;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // Every section, key and value of the file as configparser reads it, in file order.
 inline std::vector<IniEntry> ReadWithConfigParser(const std::string& path)
 {
-    const std::string script = SourceRoot() + "/tests/platform/py/read_ini.py";
+    const std::string script = export_test::SourceDir() + "/tests/platform/py/read_ini.py";
     const std::string command = "/usr/bin/python3 '" + script + "' '" + path + "'";
     std::vector<IniEntry> entries;
     std::string output;
-    EXPECT_TRUE(RunCommand(command, output)) << command << "\n" << output;
+    EXPECT_EQ(export_test::RunCommand(command, &output), 0) << command << "\n" << output;
     std::stringstream lines(output);
     std::string line;
     while (std::getline(lines, line)) {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/files/status_test_support.h"
+#include "tests/files/outside_tools.h"
 
 // The workbooks as outside tools see them: xmllint (libxml2-utils) for
 // well-formedness, Python's xml.etree (tests/files/py/read_workbook.py) for the
@@ -20,19 +20,19 @@ struct WorkbookSheet {
 // True when xmllint finds the file well-formed; its complaint goes to the log.
 inline bool IsWellFormedXml(const std::string& path)
 {
-    std::string output;
-    const bool ok = RunCommand("xmllint --noout '" + path + "' 2>&1", output);
-    EXPECT_TRUE(output.empty()) << output;
-    return ok;
+    const std::string complaint = export_test::XmllintComplaint(path);
+    EXPECT_EQ(complaint, "");
+    return complaint.empty();
 }
 
 // Every sheet with its rows and cells, as Python reads them.
 inline std::vector<WorkbookSheet> ReadWorkbook(const std::string& path)
 {
-    const std::string command =
-        "/usr/bin/python3 '" + SourceRoot() + "/tests/files/py/read_workbook.py' '" + path + "' 2>&1";
+    const std::string command = "/usr/bin/python3 " +
+                                export_test::Quoted(export_test::SourceDir() + "/tests/files/py/read_workbook.py") +
+                                " " + export_test::Quoted(path) + " 2>&1";
     std::string output;
-    EXPECT_TRUE(RunCommand(command, output)) << command << "\n" << output;
+    EXPECT_EQ(export_test::RunCommand(command, &output), 0) << command << "\n" << output;
     std::vector<WorkbookSheet> sheets;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
