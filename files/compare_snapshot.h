@@ -7,8 +7,8 @@
 // comparison with a settings file (the compare workbook's readback rows).
 constexpr int kSnapshotByteCount = 0x77;  // registers 0x00-0x76
 constexpr int kSnapshotBiquadWords = 80;  // 16 bands x b0, b1, b2, -a1, -a2
-constexpr int kSnapshotApeqWords = 30;    // word 6p + k: parameter p of APEQ band k
-constexpr int kSnapshotSplitWords = 30;   // 3 filters x 2 sections x 5 words
+constexpr int kSnapshotApeqWords = 30;  // word 6p + k: parameter p of APEQ band k
+constexpr int kSnapshotSplitWords = 30;  // 3 filters x 2 sections x 5 words
 
 struct CompareSnapshotChip {
     std::array<uint8_t, kSnapshotByteCount> bytes{};

@@ -21,10 +21,11 @@ constexpr const char* kModeNames[] = {"PEQCtl0_ch1",  "PEQCtl0_ch2",  "PEQCtl1_c
                                       "APEQCtl0_ch1", "APEQCtl0_ch2", "APEQCtl1_ch1", "APEQCtl1_ch2"};
 // Registers of the drc sheet, before and after the band-split words.
 constexpr uint8_t kDrcRegisters[] = {0x20, 0x21, 0x22, 0x23, 0x26, 0x27, 0x2A, 0x2B, 0x29, 0x2C};
-constexpr const char* kDrcNames[] = {"ampL_Drc",    "ampL_Drc_AttakRelease",    "ampH_Drc",
-                                     "ampH_Drc_AttakRelease", "ampPost_Drc", "ampPost_Drc_AttakRelease",
-                                     "ampSubDrc",   "ampSubDrc_AttakRelease",   "amp_enable_Drc",
-                                     "amp_enable_subDrc"};
+constexpr const char* kDrcNames[] = {"ampL_Drc",       "ampL_Drc_AttakRelease",
+                                     "ampH_Drc",       "ampH_Drc_AttakRelease",
+                                     "ampPost_Drc",    "ampPost_Drc_AttakRelease",
+                                     "ampSubDrc",      "ampSubDrc_AttakRelease",
+                                     "amp_enable_Drc", "amp_enable_subDrc"};
 constexpr uint8_t kDrcTailRegisters[] = {0x24, 0x25, 0x4D, 0x4E, 0x4F, 0x2D, 0x07};
 constexpr const char* kDrcTailNames[] = {"vrms_Enable",    "lowBandPeriod", "highBandPeriod", "subBandPeriod",
                                          "postBandPeriod", "th_Mapping",    "release_Filter"};
@@ -50,9 +51,18 @@ std::string UpperAscii(std::string text)
     return text;
 }
 
-std::string Word(uint32_t w) { return StrPrintf("0x%08X", w); }
-std::string Byte(uint8_t b) { return StrPrintf("0x%02X", b); }
-std::string Mark(bool same) { return same ? "O" : "X"; }
+std::string Word(uint32_t w)
+{
+    return StrPrintf("0x%08X", w);
+}
+std::string Byte(uint8_t b)
+{
+    return StrPrintf("0x%02X", b);
+}
+std::string Mark(bool same)
+{
+    return same ? "O" : "X";
+}
 
 // Every "\n" of the format goes out as CR LF.
 class CSheet {
@@ -135,10 +145,10 @@ RowValues ReadbackValues(const CompareSnapshotChip& chip)
             [&chip](uint8_t reg) { return reg < kSnapshotByteCount ? chip.bytes[reg] : uint8_t{0}; }};
 }
 
-// Where a sheet's rows begin and how its rows are numbered.
+// Which rows a sheet has, and for which chips.
 struct SheetLayout {
-    bool compare = false;    // the compare layout: "_Compare" on the value rows
-    bool readback = false;   // readback, compared and Test Result rows
+    bool compare = false;  // the compare layout: "_Compare" on the value rows
+    bool readback = false;  // readback, compared and Test Result rows
     std::vector<int> chips;
 };
 
@@ -182,13 +192,11 @@ void AppendApeqNames(std::vector<std::string>& cells)
     }
 }
 
-// Rows of one sheet: readback, value and compared rows as its layout has them.
-// The callbacks append a row's values or marks after its first cells; marks
-// report their result through the compared-row callback's return.
+// What the rows of one sheet hold after their first cells: a row's values, and
+// a compared row's marks, which join their results into the sheet's own flags.
 struct SheetRows {
     std::function<void(std::vector<std::string>&, const RowValues&, int chip)> values;
-    std::function<void(std::vector<std::string>&, const RowValues& readback, const RowValues& current, int chip)>
-        marks;
+    std::function<void(std::vector<std::string>&, const RowValues& readback, const RowValues& current, int chip)> marks;
 };
 
 void WriteRows(CSheet& sheet, const WorkbookInput& in, const SheetLayout& layout, bool valueRowCountry,
@@ -418,7 +426,10 @@ void WorkbookStart(std::string& out)
            "xmlns:html=\"https://www.w3.org/TR/html401/\">\r\n";
 }
 
-void WorkbookEnd(std::string& out) { out += "</Workbook>\r\n"; }
+void WorkbookEnd(std::string& out)
+{
+    out += "</Workbook>\r\n";
+}
 
 }  // namespace
 

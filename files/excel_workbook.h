@@ -35,8 +35,8 @@ struct WorkbookChipValues {
 
 struct WorkbookInput {
     std::string ampChipType;  // the Main page's "Ampchip Type"
-    std::string mounting;     // its "Stand / Wallmount"
-    std::string country;      // the country text of the workbook
+    std::string mounting;  // its "Stand / Wallmount"
+    std::string country;  // the country text of the workbook
     bool twoChipMode = false;
     bool onBoardMode = false;
     std::array<WorkbookChipValues, 2> chips{};

@@ -9,7 +9,7 @@
 
 // One queued command line and how the readback engine registers it.
 struct ReadbackQueueLine {
-    std::string line;    // with its line end
+    std::string line;  // with its line end
     bool isRead = false;
     uint32_t bank8Mark = 0;
 };

@@ -121,8 +121,9 @@ void CKPA_CPDlg::SnapshotForCompare()
         // Chip 1 keeps its designed table, chip 2 its read-back one; after a
         // readback both hold the words read.
         const auto* split = dynamic_cast<const CQMFDlg*>(Page(kChipPages[c].split));
-        const SplitFilterSet* words = !split ? nullptr : c == 0 ? split->m_pDesignedWords.get()
-                                                                : split->m_pReadbackWords.get();
+        const SplitFilterSet* words = !split ? nullptr
+            : c == 0                         ? split->m_pDesignedWords.get()
+                                             : split->m_pReadbackWords.get();
         if (words) {
             for (int i = 0; i < kSnapshotSplitWords; ++i)
                 snap.splitWords[i] = (*words)[i / 10][(i / 5) % 2][i % 5];

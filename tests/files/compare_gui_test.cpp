@@ -170,10 +170,10 @@ TEST_F(Compare, WhatTheChipHoldsOtherwiseIsNg)
 TEST_F(Compare, AFileThatSwitchesTwoChipModeOnStillSendsNothing)
 {
     const std::string path = State().Path("two.txt");
-    WriteFileBytes(path, IniText({"[Information]", "2ChipMode=1", "NumberOfSection=02", "NameOfSection00=Input",
-                                  "NameOfSection01=Input #2", "[Input]", "NumberOfData=01", "SizeOfData=01",
-                                  "Data00=1A:05", "[Input #2]", "NumberOfData=01", "SizeOfData=01",
-                                  "Data00=1A:07"}));
+    WriteFileBytes(path,
+                   IniText({"[Information]", "2ChipMode=1", "NumberOfSection=02", "NameOfSection00=Input",
+                            "NameOfSection01=Input #2", "[Input]", "NumberOfData=01", "SizeOfData=01", "Data00=1A:05",
+                            "[Input #2]", "NumberOfData=01", "SizeOfData=01", "Data00=1A:07"}));
     ChooseCompareFile(path);
     RunCompare();
     EXPECT_EQ(g_TwoChipMode.load(), 1);
@@ -258,8 +258,8 @@ TEST_F(Compare, SaveReadbackWritesTheTableIntoTheChosenFolder)
     EXPECT_EQ(Main()->GetItemText(kCompareLabel), "EQ : OK, DRC : OK");
     // Beside it the coefficient XML documents of each country.
     for (const char* country : kCountries) {
-        for (const std::string& xml : {folder + "/readback_peq_stand_" + country + ".xml",
-                                       folder + "/readback_drc_" + country + ".xml"}) {
+        for (const std::string& xml :
+             {folder + "/readback_peq_stand_" + country + ".xml", folder + "/readback_drc_" + country + ".xml"}) {
             SCOPED_TRACE(xml);
             ASSERT_TRUE(std::filesystem::exists(xml));
             EXPECT_TRUE(IsWellFormedXml(xml));

@@ -81,8 +81,14 @@ protected:
     CompareVerdict m_verdict;
 };
 
-std::string Hex8(uint32_t w) { return StrPrintf("0x%08X", w); }
-std::string Hex2(unsigned b) { return StrPrintf("0x%02X", b); }
+std::string Hex8(uint32_t w)
+{
+    return StrPrintf("0x%08X", w);
+}
+std::string Hex2(unsigned b)
+{
+    return StrPrintf("0x%02X", b);
+}
 
 std::vector<std::string> Names(const std::vector<WorkbookSheet>& sheets)
 {
@@ -115,7 +121,8 @@ const std::vector<std::string>* RowStartingWith(const Rows& rows, const std::str
 TEST_F(WorkbookFile, AmpTableHoldsEachChipsValuesUnderItsHeaders)
 {
     const std::string text = AmpTableWorkbook(TwoChips(), kAllChips);
-    ASSERT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?mso-application progid=\"Excel.Sheet\"?>\r\n", 0),
+    ASSERT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?mso-application progid=\"Excel.Sheet\"?>\r\n",
+                         0),
               0u);
     const auto sheets = WriteAndRead(text);
     ASSERT_EQ(Names(sheets), (std::vector<std::string>{"peq_Stand", "drc"}));
@@ -162,22 +169,24 @@ TEST_F(WorkbookFile, AmpTableHoldsEachChipsValuesUnderItsHeaders)
     const Rows& drc = sheets[1].rows;
     ASSERT_EQ(drc.size(), 3u);
     const std::vector<std::string> drcHead(drc[0].begin(), drc[0].begin() + 13);
-    EXPECT_EQ(drcHead, (std::vector<std::string>{"tv.model.ampChipType", "country", "order", "ampL_Drc",
-                                                 "ampL_Drc_AttakRelease", "ampH_Drc", "ampH_Drc_AttakRelease",
-                                                 "ampPost_Drc", "ampPost_Drc_AttakRelease", "ampSubDrc",
-                                                 "ampSubDrc_AttakRelease", "amp_enable_Drc", "amp_enable_subDrc"}));
+    EXPECT_EQ(drcHead,
+              (std::vector<std::string>{"tv.model.ampChipType", "country", "order", "ampL_Drc", "ampL_Drc_AttakRelease",
+                                        "ampH_Drc", "ampH_Drc_AttakRelease", "ampPost_Drc", "ampPost_Drc_AttakRelease",
+                                        "ampSubDrc", "ampSubDrc_AttakRelease", "amp_enable_Drc", "amp_enable_subDrc"}));
     ASSERT_EQ(drc[0].size(), 50u);
     EXPECT_EQ(drc[0][13], "drcCoef_1_1");
     EXPECT_EQ(drc[0][18], "drcCoef_2_1");
     EXPECT_EQ(drc[0][42], "drcCoef_6_5");
     const std::vector<std::string> tailHead(drc[0].begin() + 43, drc[0].end());
-    EXPECT_EQ(tailHead, (std::vector<std::string>{"vrms_Enable", "lowBandPeriod", "highBandPeriod", "subBandPeriod",
-                                                  "postBandPeriod", "th_Mapping", "release_Filter"}));
+    EXPECT_EQ(tailHead,
+              (std::vector<std::string>{"vrms_Enable", "lowBandPeriod", "highBandPeriod", "subBandPeriod",
+                                        "postBandPeriod", "th_Mapping", "release_Filter"}));
     const std::vector<std::string>& chipOne = drc[1];
     ASSERT_EQ(chipOne.size(), 50u);
     const std::vector<std::string> bytes(chipOne.begin() + 3, chipOne.begin() + 13);
-    EXPECT_EQ(bytes, (std::vector<std::string>{"0x20", "0x21", "0x22", "0x23", "0x26", "0x27", "0x2A", "0x2B", "0x29",
-                                               "0x2C"}));
+    EXPECT_EQ(bytes,
+              (std::vector<std::string>{"0x20", "0x21", "0x22", "0x23", "0x26", "0x27", "0x2A", "0x2B", "0x29",
+                                        "0x2C"}));
     EXPECT_EQ(chipOne[13], Hex8(0x13000000));
     EXPECT_EQ(chipOne[42], Hex8(0x13000000 + 29));
     const std::vector<std::string> tail(chipOne.begin() + 43, chipOne.end());
@@ -189,8 +198,9 @@ TEST_F(WorkbookFile, CompareLayoutSetsReadbackValueAndComparedRowsOfBothChips)
 {
     const auto sheets = Compare(TwoChips());
     ASSERT_EQ(Names(sheets), (std::vector<std::string>{"peq_Stand", "drc", "peq_Stand_Sorted"}));
-    const std::vector<std::string> kinds = {"KR44_Readback", "KR44_Readback", "", "", "KR44_Compare", "KR44_Compare",
-                                            "", "", "KR44_Compared", "KR44_Compared", "", "Test Result"};
+    const std::vector<std::string> kinds = {"KR44_Readback", "KR44_Readback", "", "",
+                                            "KR44_Compare",  "KR44_Compare",  "", "",
+                                            "KR44_Compared", "KR44_Compared", "", "Test Result"};
     std::vector<std::string> peqKinds = {"Input Parameters", "tv.model.ampChipType"};
     peqKinds.insert(peqKinds.end(), kinds.begin(), kinds.end());
     EXPECT_EQ(FirstCells(sheets[0].rows), peqKinds);
@@ -235,16 +245,16 @@ struct MismatchCase {
 TEST_F(WorkbookFile, EachSheetJudgesItsOwnValues)
 {
     const MismatchCase cases[] = {
-        {"a biquad word", [](WorkbookInput& in) { in.snapshot.chips[0].biquadWords[7] ^= 1; }, "FAIL", "PASS",
-         "FAIL", true, false, true, "EQ : NG, DRC : OK"},
-        {"an APEQ rate of chip 2", [](WorkbookInput& in) { in.snapshot.chips[1].bytes[0x1C] ^= 1; }, "FAIL",
-         "PASS", "PASS", false, true, true, "EQ : NG, DRC : OK"},
+        {"a biquad word", [](WorkbookInput& in) { in.snapshot.chips[0].biquadWords[7] ^= 1; }, "FAIL", "PASS", "FAIL",
+         true, false, true, "EQ : NG, DRC : OK"},
+        {"an APEQ rate of chip 2", [](WorkbookInput& in) { in.snapshot.chips[1].bytes[0x1C] ^= 1; }, "FAIL", "PASS",
+         "PASS", false, true, true, "EQ : NG, DRC : OK"},
         {"a BQ mode", [](WorkbookInput& in) { in.chips[0].values.registers[0x15] ^= 1; }, "FAIL", "PASS", "PASS", false,
          true, true, "EQ : NG, DRC : OK"},
-        {"a DRC period", [](WorkbookInput& in) { in.snapshot.chips[0].bytes[0x4E] ^= 1; }, "PASS", "FAIL", "PASS",
-         true, true, false, "EQ : OK, DRC : NG"},
-        {"a third-filter word in 3 Band", [](WorkbookInput& in) { in.snapshot.chips[1].splitWords[25] ^= 1; },
-         "PASS", "FAIL", "PASS", true, true, false, "EQ : OK, DRC : NG"},
+        {"a DRC period", [](WorkbookInput& in) { in.snapshot.chips[0].bytes[0x4E] ^= 1; }, "PASS", "FAIL", "PASS", true,
+         true, false, "EQ : OK, DRC : NG"},
+        {"a third-filter word in 3 Band", [](WorkbookInput& in) { in.snapshot.chips[1].splitWords[25] ^= 1; }, "PASS",
+         "FAIL", "PASS", true, true, false, "EQ : OK, DRC : NG"},
         {"a third-filter word in 2 Band",
          [](WorkbookInput& in) {
              in.snapshot.chips[1].splitWords[25] ^= 1;
@@ -359,7 +369,8 @@ TEST_F(WorkbookFile, ChipTwoAloneInOneChipModeWritesNoDataRows)
     }
     const auto sheets = Compare(in, 1);
     EXPECT_EQ(FirstCells(sheets[0].rows),
-              (std::vector<std::string>{"Input Parameters", "tv.model.ampChipType", "", "", "", "", "", "Test Result"}));
+              (std::vector<std::string>{"Input Parameters", "tv.model.ampChipType", "", "", "", "", "",
+                                        "Test Result"}));
     EXPECT_EQ(sheets[0].rows.back()[1], "PASS");
     EXPECT_EQ(CompareVerdictText(m_verdict), "EQ : OK, DRC : OK");
     // With 255 one-chip mode has chip 1's rows only: its value row counts on
@@ -398,7 +409,8 @@ TEST(SortCoefficientRecords, OrdersByTheFirstDifferingWordAndKeepsEqualOnes)
         // The last word decides when the others are equal.
         {{{1, 1, 1, 1, 2}, {1, 1, 1, 1, 1}}, {{1, 1, 1, 1, 1}, {1, 1, 1, 1, 2}}},
         // Unsigned: 0x80000000 is larger than 0x7FFFFFFF.
-        {{{0x80000000u, 0, 0, 0, 0}, {0x7FFFFFFFu, 5, 0, 0, 0}}, {{0x7FFFFFFFu, 5, 0, 0, 0}, {0x80000000u, 0, 0, 0, 0}}},
+        {{{0x80000000u, 0, 0, 0, 0}, {0x7FFFFFFFu, 5, 0, 0, 0}},
+         {{0x7FFFFFFFu, 5, 0, 0, 0}, {0x80000000u, 0, 0, 0, 0}}},
         {{{5, 5, 5, 5, 5}}, {{5, 5, 5, 5, 5}}},
         {{}, {}},
     };

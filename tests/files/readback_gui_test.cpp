@@ -219,7 +219,8 @@ TEST_F(ShellReadback, TwoChipsReadOneAfterTheOtherAndEveryBandShowsByPass)
     ExpectReadBack(0, one);
     ExpectReadBack(1, two);
     // Chip 2's page keeps its own APEQ parameter words.
-    EXPECT_EQ(std::vector<CoefficientWord>(DesignWF()->Bands().m_apeqWords.begin(), DesignWF()->Bands().m_apeqWords.end()),
+    EXPECT_EQ(std::vector<CoefficientWord>(DesignWF()->Bands().m_apeqWords.begin(),
+                                           DesignWF()->Bands().m_apeqWords.end()),
               chipTwoApeq);
     EXPECT_EQ(Page<CQMFDlg>(PageId::QMFWF)->m_bShowReadback, 1);
 

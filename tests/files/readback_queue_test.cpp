@@ -36,7 +36,7 @@ TEST(ReadbackWordPlace, FollowsTheChipsRegisterMap)
         uint8_t reg;
         uint32_t mark;
         Kind kind;
-        int index;   // Biquad and Apeq
+        int index;  // Biquad and Apeq
         int filter;  // BandSplit
         int section;
         int word;

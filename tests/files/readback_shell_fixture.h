@@ -37,9 +37,10 @@ protected:
         ASSERT_TRUE(m_shell.IsOpen());
         FilterDesignPage::SetUp();
         const std::string ports = std::string(CBridgeSession::kCom) + "=" + Bridge().Sim().SlavePath() + ";" +
-                                  kShellCom + "=" + m_shell.SlavePath();
+            kShellCom + "=" + m_shell.SlavePath();
         ::setenv("KPA_COM_PORTS", ports.c_str(), 1);
-        ASSERT_TRUE(WriteProfileString("KPA_CPDlg", "PortInfo", std::string("TV shell (") + kShellCom + ");115200;8;0;0;"));
+        ASSERT_TRUE(
+            WriteProfileString("KPA_CPDlg", "PortInfo", std::string("TV shell (") + kShellCom + ");115200;8;0;0;"));
         // Back on the Main page with On Board chosen, its handler switches the link.
         g_OnBoardMode = 1;
         ShowTab(0, 1);
@@ -49,7 +50,8 @@ protected:
         ASSERT_TRUE(CDeviceManager::GetInstance().IsConnected());
         auto* bar = qobject_cast<QProgressBar*>(Control(kMainWindowControls, kProgressBar));
         ASSERT_NE(bar, nullptr);
-        m_progressConnection = QObject::connect(bar, &QProgressBar::valueChanged, [this](int v) { m_progress.push_back(v); });
+        m_progressConnection =
+            QObject::connect(bar, &QProgressBar::valueChanged, [this](int v) { m_progress.push_back(v); });
     }
     void TearDown() override
     {

@@ -29,8 +29,8 @@ inline bool IsWellFormedXml(const std::string& path)
 inline std::vector<WorkbookSheet> ReadWorkbook(const std::string& path)
 {
     const std::string command = "/usr/bin/python3 " +
-                                export_test::Quoted(export_test::SourceDir() + "/tests/files/py/read_workbook.py") +
-                                " " + export_test::Quoted(path) + " 2>&1";
+        export_test::Quoted(export_test::SourceDir() + "/tests/files/py/read_workbook.py") + " " +
+        export_test::Quoted(path) + " 2>&1";
     std::string output;
     EXPECT_EQ(export_test::RunCommand(command, &output), 0) << command << "\n" << output;
     std::vector<WorkbookSheet> sheets;
