@@ -131,6 +131,18 @@ TEST(TwoWayModel, TheLcFilterIsASeriesInductorIntoACapacitorParallelToTheLoad)
         for (int i : {0, 68, 136})
             EXPECT_TRUE(std::isnan(path.lcResponse[i].real())) << l1 << " " << r;
     }
+    // Every row with L has no value there; the others keep theirs.
+    EvaluateBqSet(path, 0, 0);
+    path.CalcCrossoverResponse();
+    FilterPreset other = FlatPath();
+    CalcPathResponse(other, 0, 0);
+    TwoWayResponse out;
+    ResetTwoWayResponse(out);
+    SumTwoWayPaths(path, other, out);
+    for (int k : {4, 7, 10, 17, 21, 22})
+        EXPECT_TRUE(std::isnan(std::abs(out.responses[kTwoWayFirstCombinationRow + k][50]))) << k;
+    for (int k : {0, 3, 14})
+        EXPECT_FALSE(std::isnan(std::abs(out.responses[kTwoWayFirstCombinationRow + k][50]))) << k;
 }
 
 TEST(TwoWayModel, TheCrossoverIsTheButterworthPairAtTheBilinearFrequency)
