@@ -78,6 +78,10 @@ struct FilterPreset {
     PresetComplexCurve crossoverResponse{};
     uint8_t registerPairCount = 0;
     std::array<PresetRegisterPair, 255> registerPairs{};
+
+    // The crossover coefficients and response of the two-way view from the split
+    // settings (filter/two_way_model.cpp).
+    void CalcCrossoverResponse();
 };
 
 // A text as a preset field holds it: at most 127 characters.

@@ -19,6 +19,8 @@
 #include "platform/ui/qt_message_hub.h"
 #include "platform/user_notify.h"
 
+class CGraphExDlg;
+class CGraphExPDlg;
 class CLogDlg;
 class CKPA_CPDlg;
 class CRegisterMapDlg;
@@ -223,6 +225,19 @@ public:
     // The Main page's "Save XML".
     void OnSaveXml();
 
+    // The two-way view (kpa_cp_dlg_two_way.cpp): its magnitude and phase windows,
+    // created hidden at start-up; the whole recompute from the pages; the
+    // "Show 2Way Spk" box; KPA_CMD_UPDATE_TWO_WAY, which recomputes while the view
+    // is shown; and the timer's step, which recomputes for the first filter page
+    // whose graph changed and clears its mark (true when it did).
+    CGraphExDlg* TwoWayMagnitudeWindow() const { return m_graphEx.get(); }
+    CGraphExPDlg* TwoWayPhaseWindow() const { return m_graphExP.get(); }
+    int TwoWayShown() const { return m_nTwoWayShown; }
+    void Update2WayGraph();
+    void OnShow2WaySpk();
+    void OnUpdateTwoWay();
+    bool RecomputeChangedTwoWay();
+
     // One call of a refresh sequence: a page refreshed or loaded, and the bar
     // after it, the step's k-th multiple.
     struct RefreshStep {
@@ -258,6 +273,14 @@ private:
     bool RefuseDownload();
     CRegisterMapDlg* RegisterMap() const;
 
+    // kpa_cp_dlg_two_way.cpp
+    void InitTwoWayView();
+    void DestroyTwoWayWindows();
+    void HideTwoWayViewForOneChip();
+    // Path 0 (FR) from chip 1's pages, path 1 (WF) from chip 2's.
+    void FillTwoWayPath(int chip);
+    void CalcPathResponse(int chip);
+
     // kpa_cp_dlg_status.cpp
     bool ReplayDownload(const DownloadRequest& request, bool oneChip);
     StatusInformation CurrentInformation() const;
@@ -273,6 +296,9 @@ private:
     std::unique_ptr<CLogDlg> m_logDlg;
     std::unique_ptr<RQ_UtilDlg> m_rqUtilDlg;
     std::unique_ptr<CManualAccess> m_manual;
+    std::unique_ptr<CGraphExDlg> m_graphEx;
+    std::unique_ptr<CGraphExPDlg> m_graphExP;
+    int m_nTwoWayShown = 0;
     std::string m_moduleFolder;
     int m_volumeLink = 0;
     int m_prescalerLink = 0;

@@ -207,6 +207,9 @@ void CKPA_CPDlg::OnMainCommand(int64_t command, int64_t argument)
     case KPA_CMD_SAVE_SPEC_WF:
         OnSaveSpec(1);
         return;
+    case KPA_CMD_UPDATE_TWO_WAY:
+        OnUpdateTwoWay();
+        return;
     default:
         break;
     }
@@ -261,6 +264,7 @@ void CKPA_CPDlg::OnTwoChipLayout()
         if (twin && twin->HasWindow())
             twin->ShowWindow(twoChip);
     }
+    HideTwoWayViewForOneChip();
 }
 
 void CKPA_CPDlg::OnStartDownload(int64_t mode, const std::string& path)

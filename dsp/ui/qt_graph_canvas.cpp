@@ -4,12 +4,19 @@
 #include <cmath>
 
 #include <QColor>
+#include <QEvent>
+#include <QFont>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLineF>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
 #include <QRect>
 #include <QString>
+#include <QWidget>
+
+#include "platform/ui/qt_font_family.h"
 
 namespace {
 
@@ -139,4 +146,51 @@ void CQtGraphCanvas::DrawText(const std::string& text, const GraphRect& rc, Grap
     m_painter.setPen(Qt::black);
     m_painter.drawText(box, flags, qtext);
     m_painter.restore();
+}
+
+QFont GraphFont()
+{
+    // GDI's "Tahoma", 13 pixels of cell height, is about 11 pixels of em height.
+    QFont font(InstalledFontFamily("Tahoma"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+void PaintGraphBuffered(QWidget* window, const GraphPenTable& pens,
+                        const std::function<void(IGraphCanvas& canvas, const GraphRect& client)>& paint)
+{
+    const qreal ratio = window->devicePixelRatioF();
+    QImage buffer(window->size() * ratio, QImage::Format_RGB32);
+    buffer.setDevicePixelRatio(ratio);
+    buffer.fill(Qt::white);
+    {
+        QPainter bufferPainter(&buffer);
+        bufferPainter.setFont(GraphFont());
+        CQtGraphCanvas canvas(bufferPainter, pens);
+        paint(canvas, {0, 0, window->width(), window->height()});
+    }
+    QPainter painter(window);
+    painter.drawImage(0, 0, buffer);
+}
+
+bool HandleGraphWindowEvent(QEvent* event, const std::function<void()>& paint,
+                            const std::function<void(const QMouseEvent&)>& mouse)
+{
+    switch (event->type()) {
+    case QEvent::Paint:
+        paint();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        mouse(*static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::Close:
+        event->ignore();
+        return true;
+    default:
+        return false;
+    }
 }
