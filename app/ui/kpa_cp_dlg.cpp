@@ -80,6 +80,8 @@ CKPA_CPDlg::CKPA_CPDlg(PageFactories pages, std::string versionText, StatusPageH
     OnClicked(kSendWordRead, [this] { m_manual->OnManualWordRead(); });
     OnClicked(kConnect, [this] { m_manual->OnConnect(); UpdateConnectBox(); });
     m_manual->SetArrowForwarder([this](int key, Qt::KeyboardModifiers) { ForwardArrowKey(ArrowVirtualKey(key)); });
+    m_manual->SetPresetApplier([this](int slot) { ApplyPresetSlot(static_cast<uint8_t>(slot)); });
+    RegisterPresetHandlers();
 }
 
 void CKPA_CPDlg::ForwardArrowKey(int virtualKey)
