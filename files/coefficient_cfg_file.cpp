@@ -33,8 +33,8 @@ FileWriteResult WriteCoefficientCfg(const std::string& path, const CoefficientCf
     WritePrivateProfileString(kBody, kSizeOfData, "04", path);
     int line = 0;
     auto writeLine = [&](uint8_t reg, uint32_t value) {
-        WritePrivateProfileString(kBody, DataKey(line++), RegisterLine{reg, value}.Format(RegisterLine::Width::FourByte),
-                                  path);
+        WritePrivateProfileString(kBody, DataKey(line++),
+                                  RegisterLine{reg, value}.Format(RegisterLine::Width::FourByte), path);
     };
     for (int k = 0; k < kBiquadLines; ++k)
         writeLine(BiquadRegisterTable[k], words.biquad[k]);

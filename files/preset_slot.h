@@ -14,7 +14,6 @@ struct PresetSlot {
     FilterPreset wf;
 
     FilterPreset& Part(int chip) { return chip == 1 ? wf : fr; }
-    const FilterPreset& Part(int chip) const { return chip == 1 ? wf : fr; }
 };
 
 // [0] slot "1", [1] slot "2".

@@ -24,7 +24,7 @@ namespace {
 
 using B = Bytes;
 
-constexpr uint32_t kOne = 0x11000000;   // 1.0
+constexpr uint32_t kOne = 0x11000000;  // 1.0
 constexpr uint32_t kZero = 0x20000000;  // 0.0
 
 // The four-byte register of biquad line k: bands 1-10 from 0x00, 11-16 from 0x5C.
@@ -44,10 +44,18 @@ std::string Hex(const char* format, unsigned value)
 // lines and the 30 band-split lines at 0x32-0x4F.
 std::string CfgText(const std::vector<uint32_t>& biquad, const std::vector<uint32_t>& split)
 {
-    std::vector<std::string> lines = {"[Information]", "NumberOfSection=03", "NameOfSection00=Coeff Head",
-                                      "NameOfSection01=Coeff Body", "NameOfSection02=Coeff Tail",
-                                      "[Coeff Head]", "NumberOfData=01", "SizeOfData=01", "Data00=7E:03",
-                                      "[Coeff Body]", "NumberOfData=6E", "SizeOfData=04"};
+    std::vector<std::string> lines = {"[Information]",
+                                      "NumberOfSection=03",
+                                      "NameOfSection00=Coeff Head",
+                                      "NameOfSection01=Coeff Body",
+                                      "NameOfSection02=Coeff Tail",
+                                      "[Coeff Head]",
+                                      "NumberOfData=01",
+                                      "SizeOfData=01",
+                                      "Data00=7E:03",
+                                      "[Coeff Body]",
+                                      "NumberOfData=6E",
+                                      "SizeOfData=04"};
     int n = 0;
     for (int k = 0; k < 80; ++k, ++n)
         lines.push_back("Data" + Hex("%02X", n) + "=" + Hex("%02X", BiquadRegister(k)) + ":" + Hex("%08X", biquad[k]));
@@ -214,10 +222,10 @@ TEST_F(CoefficientCfg, AOneByteBodyIsReplayedAsOneByteLines)
 {
     ShowOutput();
     const std::vector<uint32_t> bands = BandWords(0);
-    const std::string path = File("bytes.cfg", IniText({"[Information]", "NumberOfSection=01",
-                                                         "NameOfSection00=Coeff Body", "[Coeff Body]",
-                                                         "NumberOfData=02", "SizeOfData=01", "Data00=00:11000000",
-                                                         "Data01=0C:80"}));
+    const std::string path =
+        File("bytes.cfg",
+             IniText({"[Information]", "NumberOfSection=01", "NameOfSection00=Coeff Body", "[Coeff Body]",
+                      "NumberOfData=02", "SizeOfData=01", "Data00=00:11000000", "Data01=0C:80"}));
     Bridge().ExpectPackets([&] { Load(0, path); }, {B{0x8D, 0x03, 0x54, 0x00, 0x11}, B{0x8D, 0x03, 0x54, 0x0C, 0x80}});
     EXPECT_EQ(g_RegisterImage1[0x0C], 0x80);
     EXPECT_EQ(BandWords(0), bands);
@@ -247,10 +255,10 @@ TEST_F(CoefficientCfg, WithoutSectionsOrAFileNothingIsSent)
 TEST_F(CoefficientCfg, AWordOfNeitherPageIsWrittenButKeptNowhere)
 {
     ShowOutput();
-    const std::string path = File(
-        "odd.cfg", IniText({"[Information]", "NumberOfSection=01", "NameOfSection00=Coeff Body", "[Coeff Body]",
-                            "NumberOfData=04", "SizeOfData=04", "Data00=05:15000000", "Data01=50:16000000",
-                            "Data02=7A:17000000", "Data03=zz:18000000"}));
+    const std::string path = File("odd.cfg",
+                                  IniText({"[Information]", "NumberOfSection=01", "NameOfSection00=Coeff Body",
+                                           "[Coeff Body]", "NumberOfData=04", "SizeOfData=04", "Data00=05:15000000",
+                                           "Data01=50:16000000", "Data02=7A:17000000", "Data03=zz:18000000"}));
     const std::vector<uint32_t> before = BandWords(0);
     Bridge().ExpectPackets([&] { Load(0, path); },
                            {B{0x86, 0x06, 0x54, 0x05, 0x15, 0x00, 0x00, 0x00},
@@ -270,10 +278,10 @@ TEST_F(CoefficientCfg, TheBarShowsEachLinesShareOfItsSection)
     ASSERT_NE(bar, nullptr);
     bar->setValue(100);
     QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int value) { seen.push_back(value); });
-    const std::string path = File(
-        "four.cfg", IniText({"[Information]", "NumberOfSection=01", "NameOfSection00=Coeff Body", "[Coeff Body]",
-                             "NumberOfData=04", "SizeOfData=04", "Data00=00:11000000", "Data01=01:20000000",
-                             "Data02=02:20000000", "Data03=03:20000000"}));
+    const std::string path = File("four.cfg",
+                                  IniText({"[Information]", "NumberOfSection=01", "NameOfSection00=Coeff Body",
+                                           "[Coeff Body]", "NumberOfData=04", "SizeOfData=04", "Data00=00:11000000",
+                                           "Data01=01:20000000", "Data02=02:20000000", "Data03=03:20000000"}));
     Load(0, path);
     EXPECT_EQ(seen, (std::vector<int>{0, 25, 50, 75}));
 }

@@ -101,8 +101,8 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        for (int id : {kSave1, kSave2, kLoad1, kLoad2, kSaveWf1, kSaveWf2, kLoadWf1, kLoadWf2, kDown1, kDown2,
-                       kIncludeDrc})
+        for (int id :
+             {kSave1, kSave2, kLoad1, kLoad2, kSaveWf1, kSaveWf2, kLoadWf1, kLoadWf2, kDown1, kDown2, kIncludeDrc})
             Window().ShowItem(id, true);
     }
     void TwoChipMode()
@@ -189,7 +189,8 @@ TEST_F(Presets, SavedFilesNameTheirChipsSections)
             EXPECT_TRUE(HasSection(path, name)) << name;
         // The band split's keys join the DRC section only with DRC.
         const std::vector<IniEntry> all = ReadWithConfigParser(path);
-        const bool split = std::any_of(all.begin(), all.end(), [](const IniEntry& e) { return std::get<1>(e) == "Frequency"; });
+        const bool split =
+            std::any_of(all.begin(), all.end(), [](const IniEntry& e) { return std::get<1>(e) == "Frequency"; });
         EXPECT_EQ(split, c.splitSection != nullptr) << c.initialName;
         EXPECT_FALSE(HasSection(path, "Biquad1")) << "the Filter Design tab is not shown";
     }
@@ -249,7 +250,8 @@ TEST_F(Presets, DownWaitsForBothPartsInTwoChipMode)
     // One chip: the FR part is enough, and Down touches chip 1 only.
     Press(kLoad2, fr);
     EXPECT_TRUE(Enabled(kDown2));
-    Bridge().ExpectPackets([&] { Click(kMainWindowControls, kDown2); }, Joined(ByteWrites(0x54, frLines), UnityFrame(0x54)));
+    Bridge().ExpectPackets([&] { Click(kMainWindowControls, kDown2); },
+                           Joined(ByteWrites(0x54, frLines), UnityFrame(0x54)));
 
     TwoChipMode();
     Press(kLoad2, fr);
@@ -270,8 +272,8 @@ TEST_F(Presets, AFileWithoutSectionsLeavesTheSlotAsItWas)
     const uint8_t pairs = g_PresetSlots[0].fr.registerPairCount;
     ASSERT_GT(pairs, 0);
     TwoChipMode();
-    for (const std::string& path : {File("empty.txt", IniText({"[Information]", "NameOfSection00=Volume"})),
-                                    State().Path("missing.txt")}) {
+    for (const std::string& path :
+         {File("empty.txt", IniText({"[Information]", "NameOfSection00=Volume"})), State().Path("missing.txt")}) {
         Bridge().ExpectNothingSent([&] { Press(kLoad1, path); });
         EXPECT_EQ(g_PresetSlots[0].fr.registerPairCount, pairs);
         EXPECT_EQ(g_PresetSlots[0].fr.loaded, 1);
@@ -300,15 +302,36 @@ TEST_F(Presets, AChipOneFileThroughAWfLoadReplaysNothingButMarksThePart)
 
 TEST_F(Presets, AStatusFileReplaysOnlyThePresetSectionsAndMovesTheBarForAll)
 {
-    const std::string path = File(
-        "status.txt",
-        IniText({"[Information]", "2ChipMode=0", "NumberOfSection=05", "NameOfSection00=Input",
-                 "NameOfSection01=PreProcessor", "NameOfSection02=Sound On/Off", "NameOfSection03=Volume",
-                 "NameOfSection04=Output", "[Input]", "NumberOfData=01", "SizeOfData=01", "Data00=00:05",
-                 "[PreProcessor]", "NumberOfData=02", "SizeOfData=04", "Data00=0E:01 % BQ", "Data01=0F:0203",
-                 "[Sound On/Off]", "NumberOfData=01", "SizeOfData=01", "Data00=0C:10", "[Volume]",
-                 "NumberOfData=01", "SizeOfData=01", "Data00=0C:20", "[Output]", "NumberOfData=01",
-                 "SizeOfData=01", "Data00=30:01"}));
+    const std::string path = File("status.txt",
+                                  IniText({"[Information]",
+                                           "2ChipMode=0",
+                                           "NumberOfSection=05",
+                                           "NameOfSection00=Input",
+                                           "NameOfSection01=PreProcessor",
+                                           "NameOfSection02=Sound On/Off",
+                                           "NameOfSection03=Volume",
+                                           "NameOfSection04=Output",
+                                           "[Input]",
+                                           "NumberOfData=01",
+                                           "SizeOfData=01",
+                                           "Data00=00:05",
+                                           "[PreProcessor]",
+                                           "NumberOfData=02",
+                                           "SizeOfData=04",
+                                           "Data00=0E:01 % BQ",
+                                           "Data01=0F:0203",
+                                           "[Sound On/Off]",
+                                           "NumberOfData=01",
+                                           "SizeOfData=01",
+                                           "Data00=0C:10",
+                                           "[Volume]",
+                                           "NumberOfData=01",
+                                           "SizeOfData=01",
+                                           "Data00=0C:20",
+                                           "[Output]",
+                                           "NumberOfData=01",
+                                           "SizeOfData=01",
+                                           "Data00=30:01"}));
     std::vector<int>& progress = RecordProgress();
     // Every line one byte wide, whatever SizeOfData says.
     Bridge().ExpectPackets([&] { Press(kLoad1, path); },
@@ -321,8 +344,8 @@ TEST_F(Presets, AStatusFileReplaysOnlyThePresetSectionsAndMovesTheBarForAll)
 
 TEST_F(Presets, APartKeepsAtMost255RegistersAndSaysSo)
 {
-    std::vector<std::string> lines = {"[Information]", "NumberOfSection=02", "NameOfSection00=PreProcessor",
-                                      "NameOfSection01=Volume", "[PreProcessor]", "NumberOfData=C8"};
+    std::vector<std::string> lines = {"[Information]",          "NumberOfSection=02", "NameOfSection00=PreProcessor",
+                                      "NameOfSection01=Volume", "[PreProcessor]",     "NumberOfData=C8"};
     char line[32];
     for (int i = 0; i < 200; ++i) {
         std::snprintf(line, sizeof line, "Data%02X=%02X:01", i, i % 0x40);
@@ -364,9 +387,10 @@ TEST_F(Presets, SpaceOnAFocusedDownAppliesTheOtherSlot)
 
 TEST_F(Presets, DownShowsTheSlotsSplitButSendsTheWordsThePageHolds)
 {
-    const std::string path = File(
-        "split.txt", IniText({"[Information]", "NumberOfSection=02", "NameOfSection00=DRC", "NameOfSection01=RS DRC",
-                              "[DRC]", "Mode=2 % 2 Band", "Frequency=1000", "SubFrequency=20"}));
+    const std::string path =
+        File("split.txt",
+             IniText({"[Information]", "NumberOfSection=02", "NameOfSection00=DRC", "NameOfSection01=RS DRC", "[DRC]",
+                      "Mode=2 % 2 Band", "Frequency=1000", "SubFrequency=20"}));
     auto* split = Page<CQMFDlg>(PageId::QMF);
     const CBridgeTraffic load = Bridge().Expect([&] { Press(kLoad1, path); });
     const std::vector<Bytes> loadedWords = FrameOf(load.packets, 0x54);
