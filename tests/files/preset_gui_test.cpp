@@ -12,6 +12,7 @@
 
 #include "files/preset_slot.h"
 #include "filter/ui/filter_design_dlg.h"
+#include "link/device_manager.h"
 #include "link/register_images.h"
 #include "pages/ui/qmf_dlg.h"
 #include "res/filter_design_template.h"
@@ -131,22 +132,20 @@ protected:
     }
     bool Enabled(int id) { return Control(kMainWindowControls, id)->isEnabled(); }
     std::string Caption(int id) { return Window().GetItemText(id); }
-    std::vector<IniEntry> Information(const std::string& path)
+    static std::vector<IniEntry> Information(const std::vector<IniEntry>& entries)
     {
         std::vector<IniEntry> info;
-        for (const IniEntry& e : ReadWithConfigParser(path)) {
+        for (const IniEntry& e : entries) {
             if (std::get<0>(e) == "Information")
                 info.push_back(e);
         }
         return info;
     }
-    bool HasSection(const std::string& path, const std::string& name)
+    static bool Has(const std::vector<IniEntry>& entries, const std::string& section, const std::string& key = {})
     {
-        for (const IniEntry& e : ReadWithConfigParser(path)) {
-            if (std::get<0>(e) == name)
-                return true;
-        }
-        return false;
+        return std::any_of(entries.begin(), entries.end(), [&](const IniEntry& e) {
+            return std::get<0>(e) == section && (key.empty() || std::get<1>(e) == key);
+        });
     }
     std::vector<int>& RecordProgress()
     {
@@ -184,22 +183,25 @@ TEST_F(Presets, SavedFilesNameTheirChipsSections)
         std::vector<IniEntry> expected = {{"Information", "NumberOfSection", c.drc ? "04" : "02"}};
         for (size_t n = 0; n < c.names.size(); ++n)
             expected.emplace_back("Information", "NameOfSection0" + std::to_string(n), c.names[n]);
-        EXPECT_EQ(Information(path), expected) << c.initialName;
+        const std::vector<IniEntry> entries = ReadWithConfigParser(path);
+        EXPECT_EQ(Information(entries), expected) << c.initialName;
         for (const std::string& name : c.names)
-            EXPECT_TRUE(HasSection(path, name)) << name;
+            EXPECT_TRUE(Has(entries, name, "NumberOfData")) << name;
         // The band split's keys join the DRC section only with DRC.
-        const std::vector<IniEntry> all = ReadWithConfigParser(path);
-        const bool split =
-            std::any_of(all.begin(), all.end(), [](const IniEntry& e) { return std::get<1>(e) == "Frequency"; });
+        const bool split = std::any_of(entries.begin(), entries.end(),
+                                       [](const IniEntry& e) { return std::get<1>(e) == "Frequency"; });
         EXPECT_EQ(split, c.splitSection != nullptr) << c.initialName;
-        EXPECT_FALSE(HasSection(path, "Biquad1")) << "the Filter Design tab is not shown";
+        if (c.splitSection) {
+            EXPECT_TRUE(Has(entries, c.splitSection, "Frequency")) << c.initialName;
+        }
+        EXPECT_FALSE(Has(entries, "Biquad1")) << "the Filter Design tab is not shown";
     }
 
-    // With the Filter Design tab shown its sections come along; a cancel writes nothing.
+    // With the Filter Design tab shown its sections come along.
     ShowTab(0, 4);
-    const std::string path = Press(kSave1, State().Path("design.txt"));
-    EXPECT_TRUE(HasSection(path, "Biquad1"));
-    EXPECT_TRUE(HasSection(path, "LC Filter"));
+    const std::vector<IniEntry> entries = ReadWithConfigParser(Press(kSave1, State().Path("design.txt")));
+    EXPECT_TRUE(Has(entries, "Biquad1", "FilterType"));
+    EXPECT_TRUE(Has(entries, "LC Filter", "L1"));
 }
 
 TEST_F(Presets, LoadThenDownReplaysTheSlotIntoChipAndPages)
@@ -316,10 +318,11 @@ TEST_F(Presets, AStatusFileReplaysOnlyThePresetSectionsAndMovesTheBarForAll)
                                            "SizeOfData=01",
                                            "Data00=00:05",
                                            "[PreProcessor]",
-                                           "NumberOfData=02",
+                                           "NumberOfData=03",
                                            "SizeOfData=04",
                                            "Data00=0E:01 % BQ",
-                                           "Data01=0F:0203",
+                                           "Data01=zz:05",
+                                           "Data02=0F:0203",
                                            "[Sound On/Off]",
                                            "NumberOfData=01",
                                            "SizeOfData=01",
@@ -333,13 +336,35 @@ TEST_F(Presets, AStatusFileReplaysOnlyThePresetSectionsAndMovesTheBarForAll)
                                            "SizeOfData=01",
                                            "Data00=30:01"}));
     std::vector<int>& progress = RecordProgress();
-    // Every line one byte wide, whatever SizeOfData says.
+    // Every line one byte wide, whatever SizeOfData says; a damaged one is left out.
     Bridge().ExpectPackets([&] { Press(kLoad1, path); },
                            {B{0x8D, 0x03, 0x54, 0x0E, 0x01}, B{0x8D, 0x03, 0x54, 0x0F, 0x02},
                             B{0x8D, 0x03, 0x54, 0x0C, 0x20}});
     EXPECT_EQ(progress, (std::vector<int>{0, 14, 28, 42, 57, 71, 85, 100}));
     EXPECT_EQ(g_PresetSlots[0].fr.drc, 0);
     EXPECT_EQ(g_PresetSlots[0].fr.registerPairCount, 3);
+    EXPECT_EQ(State().Boxes().Texts(), std::vector<std::string>{"Invalid Hexa string"});
+}
+
+TEST_F(Presets, AClosedLinkStopsNeitherALoadNorADown)
+{
+    ShowTab(0, 4);
+    g_RegisterImage1[0x0C] = 0x40;
+    const std::string path = Press(kSave1, State().Path("fr1.txt"));
+    Click(kMainWindowControls, 1013);
+    ASSERT_FALSE(CDeviceManager::GetInstance().IsConnected());
+    g_RegisterImage1[0x0C] = 0x99;
+    Press(kLoad1, path);
+    EXPECT_EQ(g_RegisterImage1[0x0C], 0x40);
+    EXPECT_EQ(g_PresetSlots[0].fr.loaded, 1);
+    EXPECT_TRUE(Enabled(kDown1));
+
+    g_RegisterImage1[0x0C] = 0x11;
+    TypeInto(PageId::FilterDesign, filter_design_ids::kFc + 3, "1234");
+    Click(kMainWindowControls, kDown1);
+    EXPECT_EQ(g_RegisterImage1[0x0C], 0x40);
+    EXPECT_EQ(Page<CFilterDesignDlg>(PageId::FilterDesign)->GetItemText(filter_design_ids::kFc + 3), "20");
+    EXPECT_EQ(Caption(kDown1), "<Down>");
 }
 
 TEST_F(Presets, APartKeepsAtMost255RegistersAndSaysSo)
