@@ -86,6 +86,8 @@ CKPA_CPDlg::CKPA_CPDlg(PageFactories pages, std::string versionText, StatusPageH
     OnClicked(kConnect, [this] { m_manual->OnConnect(); UpdateConnectBox(); });
     OnClicked(kShowTwoWay, [this] { OnShow2WaySpk(); });
     m_manual->SetArrowForwarder([this](int key, Qt::KeyboardModifiers) { ForwardArrowKey(ArrowVirtualKey(key)); });
+    m_manual->SetPresetApplier([this](int slot) { ApplyPresetSlot(static_cast<uint8_t>(slot)); });
+    RegisterPresetHandlers();
 }
 
 void CKPA_CPDlg::ForwardArrowKey(int virtualKey)

@@ -28,6 +28,7 @@ class CManualAccess;
 class CQMFDlg;
 class RQ_UtilDlg;
 class QEventLoop;
+struct FilterPreset;
 
 // One download as it was asked for: the file, the mode (0 a file of both chips,
 // 255 a file of one chip, 1 a coefficient file) and the chip selector (0 or 1 one
@@ -238,6 +239,27 @@ public:
     void OnUpdateTwoWay();
     bool RecomputeChangedTwoWay();
 
+    // Coefficient files of one chip (0 or 1), from the Output pages
+    // (kpa_cp_dlg_cfg.cpp); GUI thread.
+    void SaveCoefficientCfg(int chip);
+    void LoadCoefficientCfg(int chip);
+    // The progress bar at percent, drawn at once (for work on the GUI thread).
+    void SetProgressNow(int percent);
+
+    // The A/B preset slots (kpa_cp_dlg_presets.cpp); GUI thread. Buttons 1023 to
+    // 1032 are built hidden; Space on a focused Down button applies a slot too.
+    void OnSavePreset(int id);
+    void OnLoadPreset(int id);
+    void OnDownPreset(int id);
+    // 1 when the file was written.
+    int WriteFrPresetFile(const std::string& path, int includeDrc);
+    int WriteWfPresetFile(const std::string& path, int includeDrc);
+    // 0 when the file names no section (the slot is left as it was), else 1.
+    int LoadFrPresetSlot(uint8_t slot, const std::string& path);
+    int LoadWfPresetSlot(uint8_t slot, const std::string& path);
+    int ApplyPresetSlot(uint8_t slot);
+    void UpdateDownButtons();
+
     // One call of a refresh sequence: a page refreshed or loaded, and the bar
     // after it, the step's k-th multiple.
     struct RefreshStep {
@@ -286,7 +308,19 @@ private:
     StatusInformation CurrentInformation() const;
     void WriteChipSections(const std::string& path, int chip, int firstIndex, SoundComment sound, bool single);
     void ApplyFileHeader(const StatusHeader& header);
-    void KeepCfgWords(const std::vector<ReplayedWord>& words);
+    // holdChip: that chip's pages redraw holding their words also when the file
+    // had none for them (a load from an Output page).
+    void KeepCfgWords(const std::vector<ReplayedWord>& words, int holdChip = -1);
+    // The page's settings-file writer (single: chip 2 under chip 1's names).
+    void RunSectionWriter(PageId id, const std::string& path, bool single);
+
+    // kpa_cp_dlg_presets.cpp
+    void RegisterPresetHandlers();
+    int WritePresetFile(int chip, const std::string& path, int includeDrc);
+    int LoadPresetSlot(int chip, uint8_t slot, const std::string& path);
+    // Down: a part's registers and words to its chip, then its settings into the pages.
+    void WritePresetPart(int chip, const FilterPreset& part);
+    void ShowPresetPart(int chip, const FilterPreset& part);
     void RunRefreshSteps(const std::string& path, std::span<const RefreshStep> steps, double step);
     void SetProgressFromWorker(int percent);
     std::string ResolveDownloadPath(const std::string& path) const;

@@ -90,6 +90,12 @@ int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
     case WM_KPA_SAVE_XML:
         OnSaveXml();
         return 0;
+    case WM_KPA_SAVE_COEFF_CFG:
+        SaveCoefficientCfg(static_cast<int>(msg.wParam));
+        return 0;
+    case WM_KPA_LOAD_COEFF_CFG:
+        LoadCoefficientCfg(static_cast<int>(msg.wParam));
+        return 0;
     case kMsgWorkerEnded:
         OnWorkerEnded();
         return 0;
