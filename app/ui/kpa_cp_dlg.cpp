@@ -12,9 +12,11 @@
 
 #include "app/ui/about_dlg.h"
 #include "dsp/ui/graph_dlg.h"
+#include "dsp/ui/graph_ex_dlg.h"
+#include "dsp/ui/graph_ex_p_dlg.h"
 #include "state/shared_state.h"
 #include "app/ui/main_dlg.h"
-#include "filter/filter_preset.h"
+#include "filter/two_way_model.h"
 #include "filter/ui/filter_design_dlg.h"
 #include "app/ui/manual_access.h"
 #include "app/ui/rq_util_dlg.h"
@@ -82,7 +84,10 @@ CKPA_CPDlg::CKPA_CPDlg(PageFactories pages, std::string versionText, StatusPageH
     OnClicked(kSendWord, [this] { m_manual->OnManualWordWrite(); });
     OnClicked(kSendWordRead, [this] { m_manual->OnManualWordRead(); });
     OnClicked(kConnect, [this] { m_manual->OnConnect(); UpdateConnectBox(); });
+    OnClicked(kShowTwoWay, [this] { OnShow2WaySpk(); });
     m_manual->SetArrowForwarder([this](int key, Qt::KeyboardModifiers) { ForwardArrowKey(ArrowVirtualKey(key)); });
+    m_manual->SetPresetApplier([this](int slot) { ApplyPresetSlot(static_cast<uint8_t>(slot)); });
+    RegisterPresetHandlers();
 }
 
 void CKPA_CPDlg::ForwardArrowKey(int virtualKey)
@@ -186,7 +191,6 @@ bool CKPA_CPDlg::OnInitDialog()
         if (auto* design = dynamic_cast<CFilterDesignDlg*>(Page(id)))
             design->ResetDefaults();
     }
-    ResetTwoWayPaths();
     InitControls();
     if (auto* mainPage = dynamic_cast<CMainDlg*>(Page(PageId::Main)))
         mainPage->ApplyInterface(1);
@@ -234,6 +238,9 @@ void CKPA_CPDlg::InitControls()
     TabSetCurSel(kTabRow0, 0);
     TabSetCurSel(kTabRow1, -1);
     TabSetCurSel(kTabRow2, -1);
+
+    ResetTwoWayRecords();
+    InitTwoWayView();
 
     QWidget* window = GetWindow();
     window->setGeometry(100, 100, 1350, 900);
@@ -423,6 +430,7 @@ void CKPA_CPDlg::UpdateConnectBox()
 
 void CKPA_CPDlg::OnTimer(int)
 {
+    RecomputeChangedTwoWay();
     UpdateConnectBox();
     // Without device-change notifications, a vanished USB-serial adapter shows as a
     // hang-up on its open port; look once a second.
@@ -485,6 +493,7 @@ void CKPA_CPDlg::OnClose()
         if (CKpaPage* page = Page(id))
             page->DestroyWindow();
     }
+    DestroyTwoWayWindows();
     WriteProfileString(profile_keys::kMainSection, profile_keys::kSlaveAddress, GetItemText(kSlaveAddress));
     m_closed = true;
     EndDialog(IDCANCEL);

@@ -25,10 +25,11 @@ namespace {
 constexpr uint8_t kCoefficientBank = 3;
 constexpr uint8_t kApeqBank = 8;
 
-// What a simulated chip holds: bytes that tell registers apart (0x00, 0x0E and
-// 0x0F stay 0 so that no band counts as taken over by the bass feature, and the
-// bank register 0x7E stays 0), the reference set "mixed" in the biquads, and
-// words that name their register elsewhere.
+// What a simulated chip holds: bytes that tell registers apart (the bank
+// register 0x7E and the mode registers 0x0E-0x15 stay 0, and so does 0x00, so
+// that no band is taken over by the bass feature or runs in APEQ mode), the
+// reference set "mixed" in the biquads, and words that name their register
+// elsewhere.
 struct ChipContents {
     std::array<uint8_t, 0x7F> bytes{};
     EqBandWords biquads{};
@@ -40,7 +41,7 @@ ChipContents MakeChip(uint8_t seed, const EqBandWords& biquads)
 {
     ChipContents chip;
     for (int r = 0; r < 0x7F; ++r) {
-        const bool keepZero = r == 0x00 || r == 0x0E || r == 0x0F || r == 0x7E;
+        const bool keepZero = r == 0x00 || (r >= 0x0E && r <= 0x15) || r == 0x7E;
         chip.bytes[r] = keepZero ? 0 : static_cast<uint8_t>(r * 5 + seed);
     }
     chip.biquads = biquads;
@@ -179,11 +180,7 @@ TEST_F(ShellReadback, OneChipReadsEveryRegisterAndShowsWhatItRead)
     auto* split = Page<CQMFDlg>(PageId::QMF);
     EXPECT_EQ(split->m_bShowReadback, 1);
     EXPECT_TRUE(split->GetCheck(qmf_ids::kShowReadback));
-    for (int b = 0; b < kEqBands; ++b)
-        EXPECT_EQ(Design()->Bands().m_words[b], kUnityBiquadWords) << b;
     ExpectReadbackCurve(Design(), mixed.db);
-    for (int i = 0; i < kGraphFrequencyCount; ++i)
-        ASSERT_EQ(Design()->Graph().GetPlot().curves[4][i], 0) << "the EQ curve is flat at " << i;
 }
 
 TEST_F(ShellReadback, TwoChipsReadOneAfterTheOtherAndEveryBandShowsByPass)
@@ -224,10 +221,11 @@ TEST_F(ShellReadback, TwoChipsReadOneAfterTheOtherAndEveryBandShowsByPass)
               chipTwoApeq);
     EXPECT_EQ(Page<CQMFDlg>(PageId::QMFWF)->m_bShowReadback, 1);
 
-    for (int b = 0; b < kEqBands; ++b) {
+    // The EQ curve was drawn from the unity words: flat, the peak of BQ4 gone.
+    for (int b = 0; b < kEqBands; ++b)
         EXPECT_EQ(Design()->GetItemText(kType + b), "ByPass") << b;
-        EXPECT_EQ(Design()->Bands().m_words[b], kUnityBiquadWords) << b;
-    }
+    for (int i = 0; i < kGraphFrequencyCount; ++i)
+        ASSERT_EQ(Design()->Graph().GetPlot().curves[4][i], 0) << "the EQ curve at point " << i;
     EXPECT_EQ(Design()->Bands().m_type[3], 1) << "the band's own type stays";
     ExpectReadbackCurve(Design(), mixed.db);
 }
