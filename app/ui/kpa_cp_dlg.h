@@ -207,7 +207,7 @@ public:
     bool XmlFlag() const { return m_xmlFlag; }
     void SetXmlFlag(bool on) { m_xmlFlag = on; }
 
-    // Exports (kpa_cp_dlg_xml.cpp); GUI thread.
+    // Exports (kpa_cp_dlg_xml.cpp, kpa_cp_dlg_c_header.cpp); GUI thread.
     // One chip's words and registers as its pages and image hold them now.
     ChipExportValues ChipExportValuesOf(int chip);
     // One coefficient XML document; countryIndex as CMainDlg::GetCountryText takes
@@ -219,6 +219,10 @@ public:
     void ExportXml(const std::string& statusPath, const std::string& fileName, uint8_t chipSelect);
     // The Main page's "Save XML".
     void OnSaveXml();
+    // The Output pages' "Export C": the C header of chip 0 or 1.
+    void OnExportCHeader(int64_t chip);
+    // The header's sections and its Init function for the chip, appended to text.
+    void WriteCHeaderSections(std::string& text, int chip);
 
     // One call of a refresh sequence: a page refreshed or loaded, and the bar
     // after it, the step's k-th multiple.

@@ -90,6 +90,9 @@ int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
     case WM_KPA_SAVE_XML:
         OnSaveXml();
         return 0;
+    case WM_KPA_EXPORT_C_HEADER:
+        OnExportCHeader(msg.wParam);
+        return 0;
     case kMsgWorkerEnded:
         OnWorkerEnded();
         return 0;
