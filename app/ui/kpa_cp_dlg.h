@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "app/ui/status_page_hooks.h"
-#include "files/chip_export_values.h"
 #include "files/status_file.h"
 #include "files/status_replay.h"
 #include "link/link_host.h"
@@ -24,6 +23,7 @@ class CKPA_CPDlg;
 class CRegisterMapDlg;
 class CManualAccess;
 class CQMFDlg;
+struct ChipExportValues;
 class QEventLoop;
 
 // One download as it was asked for: the file, the mode (0 a file of both chips,
