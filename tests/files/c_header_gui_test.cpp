@@ -1,6 +1,8 @@
 // "Export C" of the Output pages in the real main window: the file's lines and
 // line ends, the values of the chip's image and pages, chip 2, the parallel BTL
 // section, and the file as gcc builds and replays it.
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 // The coefficient XML documents of the real main window: the default state byte
 // for byte, "Save XML" and the XML beside a saved settings file with the XML
 // flag on, the Main page's texts, the pages' words, both chips, and failures.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <sys/wait.h>
 
@@ -89,13 +90,14 @@ inline std::string ReplayCHeader(const std::string& path, const std::string& fol
 {
     const std::string stubDir = folder + "/stub";
     std::filesystem::create_directories(stubDir);
-    {
-        std::FILE* f = std::fopen((stubDir + "/Drv_config.h").c_str(), "wb");
-        std::fputs(kDrvConfigStub, f);
-        std::fclose(f);
-        f = std::fopen((folder + "/replay_main.c").c_str(), "wb");
-        std::fputs(kReplayMain, f);
-        std::fclose(f);
+    for (const auto& [file, text] : {std::pair<std::string, const char*>{stubDir + "/Drv_config.h", kDrvConfigStub},
+                                     {folder + "/replay_main.c", kReplayMain}}) {
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        ok = f && std::fputs(text, f) >= 0;
+        if (f)
+            std::fclose(f);
+        if (!ok)
+            return "cannot write " + file;
     }
     const std::string program = folder + "/replay";
     std::string out;
