@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "app/ui/status_page_hooks.h"
-#include "files/chip_export_values.h"
 #include "files/status_file.h"
 #include "files/status_replay.h"
 #include "link/link_host.h"
@@ -27,6 +26,7 @@ class CRegisterMapDlg;
 class CManualAccess;
 class CQMFDlg;
 class RQ_UtilDlg;
+struct ChipExportValues;
 class QEventLoop;
 struct FilterPreset;
 
@@ -213,7 +213,7 @@ public:
     bool XmlFlag() const { return m_xmlFlag; }
     void SetXmlFlag(bool on) { m_xmlFlag = on; }
 
-    // Exports (kpa_cp_dlg_xml.cpp); GUI thread.
+    // Exports (kpa_cp_dlg_xml.cpp, kpa_cp_dlg_c_header.cpp); GUI thread.
     // One chip's words and registers as its pages and image hold them now.
     ChipExportValues ChipExportValuesOf(int chip);
     // One coefficient XML document; countryIndex as CMainDlg::GetCountryText takes
@@ -225,6 +225,10 @@ public:
     void ExportXml(const std::string& statusPath, const std::string& fileName, uint8_t chipSelect);
     // The Main page's "Save XML".
     void OnSaveXml();
+    // The Output pages' "Export C": the C header of chip 0 or 1.
+    void OnExportCHeader(int64_t chip);
+    // The header's sections and its Init function for the chip, appended to text.
+    void WriteCHeaderSections(std::string& text, int chip);
 
     // The two-way view (kpa_cp_dlg_two_way.cpp): its magnitude and phase windows,
     // created hidden at start-up; the whole recompute from the pages; the

@@ -96,6 +96,9 @@ int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
     case WM_KPA_LOAD_COEFF_CFG:
         LoadCoefficientCfg(static_cast<int>(msg.wParam));
         return 0;
+    case WM_KPA_EXPORT_C_HEADER:
+        OnExportCHeader(msg.wParam);
+        return 0;
     case kMsgWorkerEnded:
         OnWorkerEnded();
         return 0;
