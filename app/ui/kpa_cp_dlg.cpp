@@ -12,6 +12,7 @@
 
 #include "app/ui/about_dlg.h"
 #include "dsp/ui/graph_dlg.h"
+#include "files/ui/pattern_filter.h"
 #include "state/shared_state.h"
 #include "app/ui/main_dlg.h"
 #include "filter/filter_preset.h"
@@ -66,6 +67,7 @@ CKPA_CPDlg::CKPA_CPDlg(PageFactories pages, std::string versionText, StatusPageH
         if (pages[i])
             m_pages[i] = pages[i](*this);
     }
+    m_patternFilter = std::make_unique<CPatternFilter>(this);
     for (int row = 0; row < 3; ++row) {
         OnTabSelChange(TabRowControl(row), [this, row](int index) { OnSelChangeTab(row, index); });
         OnTabClick(TabRowControl(row), [this, row](int index) { OnTabClickRow(row, index); });
@@ -107,6 +109,7 @@ CKPA_CPDlg::~CKPA_CPDlg()
     // Pages first: their windows are children of ours.
     for (auto& page : m_pages)
         page.reset();
+    m_patternFilter.reset();
     m_logDlg.reset();
     DestroyWindow();
 }

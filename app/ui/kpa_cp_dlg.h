@@ -22,6 +22,7 @@ class CLogDlg;
 class CKPA_CPDlg;
 class CRegisterMapDlg;
 class CManualAccess;
+class CPatternFilter;
 class CQMFDlg;
 class QEventLoop;
 
@@ -107,6 +108,8 @@ public:
 
     CKpaPage* Page(PageId id) const;
     CLogDlg* LogWindow() const { return m_logDlg.get(); }
+    // Held for the window's whole life; nothing here creates its window.
+    CPatternFilter& PatternFilter() const { return *m_patternFilter; }
     static const TabEntry* FindTab(int row, int index);
     static int TabRowControl(int row);
 
@@ -249,6 +252,7 @@ private:
     std::string m_versionText;
     std::array<std::unique_ptr<CKpaPage>, kPageCount> m_pages;
     std::unique_ptr<CLogDlg> m_logDlg;
+    std::unique_ptr<CPatternFilter> m_patternFilter;
     std::unique_ptr<CManualAccess> m_manual;
     std::string m_moduleFolder;
     int m_volumeLink = 0;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "files/pattern_input.h"
 #include "link/device_manager.h"
 #include "link/register_images.h"
 #include "pages/subrix_curve.h"
@@ -26,6 +27,7 @@ void ResetProgramState()
 {
     ResetSharedState();
     ResetSubrixState();
+    ResetPatternInputState();
     ResetRegisterImages();
     g_OnBoardMode = 0;
     g_LocalEcho = 1;
