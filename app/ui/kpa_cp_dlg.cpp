@@ -58,6 +58,7 @@ CKPA_CPDlg::CKPA_CPDlg(PageFactories pages, std::string versionText, StatusPageH
     : CDialog(kMainWindowTemplate),
       m_versionText(std::move(versionText)),
       m_moduleFolder(ProgramFolder()),
+      m_xmlFlag(kXmlFlag != 0),
       m_statusHooks(std::move(statusHooks)),
       m_downloadOneChip([this](const DownloadRequest& request) { DownloadOneChipThread(request); }),
       m_downloadBoth([this](const DownloadRequest& request) { DownloadThread(request); })
@@ -249,7 +250,7 @@ void CKPA_CPDlg::ApplyMainPageVariant(CKpaPage* mainPage)
         mainPage->SetItemText(1021, "#2");
     }
     for (int id : {1474, 1475, 1478, 1485, 1486, 1487, 1488, 1648})
-        mainPage->ShowItem(id, kXmlFlag != 0);
+        mainPage->ShowItem(id, m_xmlFlag);
     for (int id : {1644, 1645, 1646, 1647})
         mainPage->ShowItem(id, false);
 }

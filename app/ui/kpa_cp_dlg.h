@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/ui/status_page_hooks.h"
+#include "files/chip_export_values.h"
 #include "files/status_file.h"
 #include "files/status_replay.h"
 #include "link/link_host.h"
@@ -204,6 +205,24 @@ public:
     // text is "0.01" and a loaded one goes nowhere.
     void SetPhaseWeightingEdit(std::function<std::string()> get, std::function<void(const std::string&)> set);
 
+    // The variant record's XML flag: the Main page's XML block and the XML beside
+    // saved settings files. Off in this product; tests turn it on.
+    bool XmlFlag() const { return m_xmlFlag; }
+    void SetXmlFlag(bool on) { m_xmlFlag = on; }
+
+    // Exports (kpa_cp_dlg_xml.cpp); GUI thread.
+    // One chip's words and registers as its pages and image hold them now.
+    ChipExportValues ChipExportValuesOf(int chip);
+    // One coefficient XML document; countryIndex as CMainDlg::GetCountryText takes
+    // it, chipSelect 0 chip 1, 1 chip 2, 255 every chip in use. False when the
+    // file could not be written (the user has been told).
+    bool WritePeqXml(const std::string& path, uint8_t countryIndex, uint8_t chipSelect);
+    bool WriteDrcXml(const std::string& path, uint8_t countryIndex, uint8_t chipSelect);
+    // The pair of documents beside a settings file; fileName is not used.
+    void ExportXml(const std::string& statusPath, const std::string& fileName, uint8_t chipSelect);
+    // The Main page's "Save XML".
+    void OnSaveXml();
+
     // One call of a refresh sequence: a page refreshed or loaded, and the bar
     // after it, the step's k-th multiple.
     struct RefreshStep {
@@ -263,6 +282,7 @@ private:
     int m_lastLeft = 0;
     int m_lastTop = 0;
     uint32_t m_connectColor = kColorDisconnected;
+    bool m_xmlFlag;
     int m_hangUpCheck = 0;
     bool m_closed = false;
     bool m_closing = false;

@@ -88,6 +88,9 @@ int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
     case WM_KPA_LOAD_CHIP_STATUS:
         OnLoadChipStatus(static_cast<int>(msg.wParam));
         return 0;
+    case WM_KPA_SAVE_XML:
+        OnSaveXml();
+        return 0;
     case kMsgWorkerEnded:
         OnWorkerEnded();
         return 0;

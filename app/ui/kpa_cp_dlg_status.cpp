@@ -102,6 +102,8 @@ void CKPA_CPDlg::SaveStatus(int)
     if (g_TwoChipMode.load())
         WriteChipSections(path, 1, 7, SoundComment::MasterVolumePrefix, false);
     ReportSaveResult(path, batch.Commit());
+    if (m_xmlFlag)
+        ExportXml(path, std::filesystem::path(path).filename().string(), 255);
 }
 
 void CKPA_CPDlg::SaveChipStatus(int chip)
@@ -116,6 +118,8 @@ void CKPA_CPDlg::SaveChipStatus(int chip)
     else if (chip == 1)
         WriteChipSections(path, 1, 0, SoundComment::MasterVolumePrefix, true);
     ReportSaveResult(path, batch.Commit());
+    if (m_xmlFlag)
+        ExportXml(path, std::filesystem::path(path).filename().string(), static_cast<uint8_t>(chip));
 }
 
 // single: chip 2's pages under chip 1's names (a file of chip 2 alone).

@@ -192,6 +192,8 @@ private:
     void MoveGraph(const GraphMove& move);
     GraphPlacementState PlacementState() const;
     void PlaceGraphOnShow(bool show);
+    // Without "Graph Always on Top": the main window goes right behind the graph.
+    void PlaceMainAfterGraph();
     void SelectFirstMarker();
     void InitControls();
     void OnShowWindow(bool show);

@@ -28,6 +28,7 @@ void CFilterDesignDlg::CreateGraphWindow()
     m_graph.ResizeWindow(size.x, size.y);
     if (QWidget* graph = m_graph.GetWindow())
         graph->raise();
+    PlaceMainAfterGraph();
     m_graph.SetTitle(GraphCaption());
     m_graph.InitEQGraph(m_nGraphSize);
     bool anyBand = false;
@@ -77,6 +78,19 @@ void CFilterDesignDlg::PlaceGraphOnShow(bool show)
     // A graph the user moved away from the main window keeps its own state.
     if (GraphFollowsPage(BoxOf(GetWindow()->window()->frameGeometry()), BoxOf(graph->frameGeometry())))
         graph->setVisible(show);
+    PlaceMainAfterGraph();
+}
+
+void CFilterDesignDlg::PlaceMainAfterGraph()
+{
+    // A graph of its own (not on top) comes first and the main window right after it, so
+    // both stay in front of other programs' windows while the graph is not hidden by the
+    // main window. Raising the main window and then the graph leaves exactly that order.
+    QWidget* graph = m_graph.GetWindow();
+    if (m_nGraphOnTop || !graph || !GetWindow() || !graph->isVisible())
+        return;
+    GetWindow()->window()->raise();
+    graph->raise();
 }
 
 void CFilterDesignDlg::OnGraphAlwaysOnTop()

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include "tests/files/outside_tools.h"
 
 // What the tests of the settings files share: an outside reader of the saved
 // files (Python's configparser, tests/platform/py/read_ini.py) and raw file access.
@@ -33,26 +33,11 @@ inline void WriteFileBytes(const std::string& path, const std::string& bytes)
 // Every section, key and value of the file as configparser reads it, in file order.
 inline std::vector<IniEntry> ReadWithConfigParser(const std::string& path)
 {
-    const char* source = std::getenv("KPA_SOURCE_DIR");
-    // Run by hand: this file sits in tests/files of the source tree.
-    const std::string root = source && *source
-                                 ? std::string(source)
-                                 : std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
-    const std::string script = root + "/tests/platform/py/read_ini.py";
+    const std::string script = export_test::SourceDir() + "/tests/platform/py/read_ini.py";
     const std::string command = "/usr/bin/python3 '" + script + "' '" + path + "'";
     std::vector<IniEntry> entries;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        ADD_FAILURE() << "cannot run " << command;
-        return entries;
-    }
     std::string output;
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    const int status = pclose(pipe);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_EQ(export_test::RunCommand(command, &output), 0) << command << "\n" << output;
     std::stringstream lines(output);
     std::string line;
     while (std::getline(lines, line)) {
