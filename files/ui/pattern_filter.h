@@ -10,6 +10,7 @@
 #include "dsp/ui/graph_dlg.h"
 #include "dsp/unit_apeq.h"
 #include "dsp/unit_bq.h"
+#include "files/coefficient_xml.h"
 #include "files/pattern_input.h"
 #include "filter/pattern_bands.h"
 #include "filter/ui/unit_bq_dlg.h"
@@ -94,6 +95,8 @@ private:
     std::array<UnitBQ*, kPatternBands> SetUnits(int channel, int set);
     std::array<const UnitBQ*, kPatternBands> ConstSetUnits(int channel, int set);
     int& LoadedFlag(int channel, int set);
+    // The exported documents' attributes and chips, for country index 0-3.
+    CoefficientXmlDocument XmlDocument(uint8_t country);
     // Each of the page's boxes: text, caption "Error".
     void ShowError(const std::string& text);
 

@@ -1,5 +1,8 @@
 #include "files/ui/pattern_filter.h"
 
+#include <algorithm>
+
+#include "files/coefficient_xml.h"
 #include "platform/atomic_file.h"
 #include "platform/ui/qt_file_dialog.h"
 #include "res/pattern_filter_template.h"
@@ -118,6 +121,36 @@ void CPatternFilter::WriteCountryXml(const std::string& path)
     }
 }
 
-void CPatternFilter::WriteBiquadXml(const std::string&, uint8_t) {}
+CoefficientXmlDocument CPatternFilter::XmlDocument(uint8_t country)
+{
+    CoefficientXmlDocument document;
+    document.attributes.ampType = GetItemText(kAmpChipType);
+    document.attributes.country = country < kPatternCountries ? g_CountryCodes[country] : "";
+    document.attributes.stand = GetItemText(kStandWallmount);
+    // Chip 0 is channel 0 (TW), chip 1 channel 1 (WF): one element per channel
+    // whose input set is loaded.
+    for (int c = 0; c < kPatternChannels; ++c) {
+        if (!m_bInputLoaded[c])
+            continue;
+        ChipExportValues& chip = document.chips.emplace_back();
+        for (int n = 0; n < kPatternBands; ++n)
+            chip.biquadWords[n] = Editor(c, n).GetCoefficients();
+        for (int k = 0; k < kPatternApeqBands; ++k) {
+            for (int p = 0; p < 5; ++p)
+                chip.apeqWords[6 * p + k] = Apeq(c, k).m_Apeq[p];
+        }
+        chip.splitWords = g_PatternDrcWords[c];
+        std::copy(g_PatternInputImage[c].begin(), g_PatternInputImage[c].end(), chip.registers.begin());
+    }
+    return document;
+}
 
-void CPatternFilter::WriteDrcXml(const std::string&, uint8_t) {}
+void CPatternFilter::WriteBiquadXml(const std::string& path, uint8_t country)
+{
+    ReportSaveResult(path, WritePeqXmlFile(path, XmlDocument(country)));
+}
+
+void CPatternFilter::WriteDrcXml(const std::string& path, uint8_t country)
+{
+    ReportSaveResult(path, WriteDrcXmlFile(path, XmlDocument(country)));
+}

@@ -5,7 +5,8 @@
 #include "files/ui/pattern_filter.h"
 
 #include <cerrno>
-#include <fstream>
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@
 #include "platform/c_format.h"
 #include "res/pattern_filter_template.h"
 #include "res/unit_bq_template.h"
-#include "tests/pages/config_parser.h"
+#include "tests/files/status_test_support.h"
 #include "tests/support/qt_main_window_fixture.h"
 
 namespace {
@@ -65,6 +66,17 @@ std::vector<FileBand> SixteenBands(int firstFc, const char* gain)
     return bands;
 }
 
+// The settings the input filter belongs to: registers of both chips, APEQ and DRC.
+const char* const kInputSettings =
+    "[Information]\r\n2ChipMode=1\r\nNumberOfSection=02\r\n"
+    "NameOfSection00=PreProcessor\r\nNameOfSection01=DRC #2\r\n"
+    "[PreProcessor]\r\nNumberOfData=02\r\nSizeOfData=01\r\nData00=0E:5A % mode\r\nData01=15:A5\r\n"
+    "[DRC #2]\r\nNumberOfData=02\r\nSizeOfData=01\r\nData00=20:7F\r\nData01=07:33\r\n"
+    "Mode=2\r\nFrequency=500\r\nOrder=0\r\n"
+    "[DRC]\r\nMode=1\r\nFrequency=800\r\n"
+    "[APEQ Enable]\r\nBQ07=1\r\n[APEQ Rate]\r\nAPEQ1=24\r\n[APEQ Th]\r\nAPEQ1=A8\r\n"
+    "[Volume]\r\nBrowse config file=/x/y.cfg\r\n";
+
 BiquadWords Designed(BiquadType type, double gain, int fc, double q)
 {
     BiquadWords words{};
@@ -96,7 +108,7 @@ protected:
     std::string Write(const std::string& name, const std::string& bytes)
     {
         const std::string path = State().Path(name);
-        std::ofstream(path, std::ios::binary) << bytes;
+        WriteFileBytes(path, bytes);
         return path;
     }
     void ClickPage(int id)
@@ -475,6 +487,175 @@ TEST_F(PatternFilterTest, MainWindowMovesPlaceTheGraphs)
     EXPECT_EQ(Page().Graph1().GetWindowRect().x, 145);
     EXPECT_EQ(Page().Graph1().GetWindowRect().y, 535);
     EXPECT_EQ(Page().Graph1().GetWindowRect().width, 896);
+}
+
+class PatternFilterSaveTest : public PatternFilterTest {
+protected:
+    void SetUp() override
+    {
+        PatternFilterTest::SetUp();
+        OpenPage();
+        m_input = Write("input.txt", FilterFile(SixteenBands(500, "3.0"), SixteenBands(70, "-3.0"), kInputSettings));
+        Choose(kSelectInput, m_input);
+        ClickPage(kGenerate);
+        State().Boxes().Clear();
+    }
+    void Save(const std::string& path)
+    {
+        State().Files().PushPath(path);
+        ClickPage(kSaveOutput);
+    }
+    std::string XPath(const std::string& path, const std::string& expression)
+    {
+        bool ok = false;
+        const std::string out = export_test::XmllintXPath(path, expression, ok);
+        EXPECT_TRUE(ok) << out;
+        return out;
+    }
+    std::string m_input;
+};
+
+TEST_F(PatternFilterSaveTest, WritesTheOutputFileAndTheCountryDocuments)
+{
+    for (int id : {kCountryKR, kCountryKR + 3})
+        ClickPage(id);
+    auto* amp = qobject_cast<QComboBox*>(Page().GetControl(kAmpChipType));
+    auto* stand = qobject_cast<QComboBox*>(Page().GetControl(kStandWallmount));
+    ASSERT_TRUE(amp && amp->lineEdit() && stand && stand->lineEdit());
+    QTest::keyClicks(amp->lineEdit(), "A%d");
+    QTest::keyClicks(stand->lineEdit(), "Stand");
+    const std::string output = State().Path("tv.txt");
+    Save(output);
+    EXPECT_TRUE(State().Boxes().Texts().empty());
+    EXPECT_EQ(g_PatternCountrySelected, (std::array<int, 4>{1, 0, 0, 1}));
+
+    // The copy of the input file with the output bands in its band sections.
+    const std::vector<IniEntry> entries = ReadWithConfigParser(output);
+    const IniEntry expected[] = {
+        {"Biquad1", "FilterType", "1"},     {"Biquad4", "Fc", "800"},
+        {"Biquad4", "dBGain", "3.00"},      {"Biquad4", "Qfactor", "1.50"},
+        {"WF Biquad16", "dBGain", "-3.00"}, {"Volume", "Browse config file", "/x/y.cfg"},
+        {"PreProcessor", "Data00", "0E:5A % mode"},
+    };
+    for (const IniEntry& e : expected)
+        EXPECT_NE(std::find(entries.begin(), entries.end(), e), entries.end()) << std::get<0>(e) << " " << std::get<1>(e);
+
+    const std::string base = State().Path("tv");
+    for (const char* country : {"KR", "ETC"}) {
+        for (const char* kind : {"_Biquad.xml", "_DRC_ETC.xml"}) {
+            const std::string xml = base + country + kind;
+            EXPECT_EQ(export_test::XmllintComplaint(xml), "") << xml;
+            EXPECT_EQ(XPath(xml, "count(/test/*)"), "2");
+            EXPECT_EQ(XPath(xml, "string(/test/*[1]/countryType)"), country);
+            EXPECT_EQ(XPath(xml, "string(/test/*[2]/ampOrder)"), "2");
+            EXPECT_NE(FileBytes(xml).find("<tv.model.ampChipType>A%d</tv.model.ampChipType>"), std::string::npos);
+        }
+    }
+    for (const char* country : {"EU", "IN"})
+        EXPECT_FALSE(std::filesystem::exists(base + country + "_Biquad.xml")) << country;
+
+    const std::string peq = base + "KR_Biquad.xml";
+    EXPECT_EQ(XPath(peq, "name(/test/*[1])"), "peq_Stand");
+    // a(5n + w + 1): word w of output band n.
+    EXPECT_EQ(XPath(peq, "string(/test/*[1]/a16)"), StrPrintf("0x%08X", Page().Editor(0, 3).GetCoefficients()[0]));
+    EXPECT_EQ(XPath(peq, "string(/test/*[2]/a80)"), StrPrintf("0x%08X", Page().Editor(1, 15).GetCoefficients()[4]));
+    // b1: the APEQ rate of BQ7 from the input settings; b7 and b14: registers 0x0E and 0x15.
+    EXPECT_EQ(XPath(peq, "string(/test/*[1]/b1)"), "0x24");
+    EXPECT_EQ(XPath(peq, "string(/test/*[1]/b7)"), "0x5A");
+    EXPECT_EQ(XPath(peq, "string(/test/*[1]/b14)"), "0xA5");
+    EXPECT_EQ(XPath(peq, "string(/test/*[2]/b7)"), "0x00");
+    // b(15 + 6p + k): the threshold word of APEQ band 0 (0xA8: 0 dB) and its P0.
+    EXPECT_EQ(XPath(peq, "string(/test/*[1]/b39)"), "0x11000000");
+    EXPECT_EQ(XPath(peq, "string(/test/*[1]/b15)"), StrPrintf("0x%08X", Page().Apeq(0, 0).m_Apeq[0]));
+    EXPECT_NE(Page().Apeq(0, 0).m_Apeq[0], 0x10000000u);
+
+    const std::string drc = base + "ETC_DRC_ETC.xml";
+    // Mode 1 on chip 1: every band-split word passes through.
+    for (int n = 11; n <= 40; ++n)
+        EXPECT_EQ(XPath(drc, StrPrintf("string(/test/drc[1]/a%d)", n)), (n - 11) % 5 == 0 ? "0x11000000" : "0x20000000");
+    // Chip 2: mode 2 at 500 Hz designs filter 0; its registers 0x20 (a1) and 0x07 (b7).
+    EXPECT_NE(XPath(drc, "string(/test/drc[2]/a11)"), "0x11000000");
+    EXPECT_EQ(XPath(drc, "string(/test/drc[2]/a1)"), "0x7F");
+    EXPECT_EQ(XPath(drc, "string(/test/drc[2]/b7)"), "0x33");
+    const std::string bytes = FileBytes(drc);
+    EXPECT_EQ(bytes.substr(bytes.size() - 9), "\r\n</test>");
+}
+
+TEST_F(PatternFilterSaveTest, WithoutACountryOnlyTheOutputFileIsWritten)
+{
+    const std::string output = State().Path("out.txt");
+    Save(output);
+    EXPECT_TRUE(std::filesystem::exists(output));
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(State().Folder()))
+        ++files;
+    // input.txt and out.txt besides the scaffold's config, state and run folders
+    // and the log file of the main window, whose folder it is.
+    EXPECT_EQ(files, 6u);
+    EXPECT_TRUE(State().Boxes().Texts().empty());
+}
+
+TEST_F(PatternFilterSaveTest, WrongPathsStopTheSave)
+{
+    ClickPage(kCountryKR);
+    State().Files().PushCancel();
+    ClickPage(kSaveOutput);
+    ASSERT_EQ(State().Boxes().Boxes().size(), 1u);
+    EXPECT_EQ(State().Boxes().Boxes()[0].text, "Wrong output file path : ");
+    EXPECT_EQ(State().Boxes().Boxes()[0].caption, "Error");
+
+    const std::string gone = State().Path("gone.txt");
+    Page().SetItemText(kInputPath, gone);
+    const std::string output = State().Path("out.txt");
+    Save(output);
+    ASSERT_EQ(State().Boxes().Boxes().size(), 2u);
+    EXPECT_EQ(State().Boxes().Boxes()[1].text, "Wrong input file path : " + gone);
+    EXPECT_EQ(State().Boxes().Boxes()[1].caption, "Error");
+    EXPECT_FALSE(std::filesystem::exists(output));
+    EXPECT_FALSE(std::filesystem::exists(State().Path("outKR_Biquad.xml")));
+    // The countries are taken only by a save that gets that far.
+    EXPECT_EQ(g_PatternCountrySelected, (std::array<int, 4>{}));
+}
+
+TEST_F(PatternFilterSaveTest, AFailedWriteIsReportedAndEndsTheSave)
+{
+    ClickPage(kCountryKR);
+    const std::string output = State().Path("out.txt");
+    SetAtomicWriteFaultHook([](AtomicWriteStep step, const std::string&) { return step == AtomicWriteStep::Write ? ENOSPC : 0; });
+    Save(output);
+    SetAtomicWriteFaultHook({});
+    const std::vector<std::string> texts = State().Boxes().Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("Save Failed: " + output, 0), 0u) << texts[0];
+    EXPECT_FALSE(std::filesystem::exists(output));
+    EXPECT_FALSE(std::filesystem::exists(State().Path("outKR_Biquad.xml")));
+
+    // A document that cannot be written is reported; the others are still written.
+    SetAtomicWriteFaultHook([](AtomicWriteStep step, const std::string& path) {
+        return step == AtomicWriteStep::Write && path.find("_Biquad.xml") != std::string::npos ? ENOSPC : 0;
+    });
+    State().Boxes().Clear();
+    Save(output);
+    SetAtomicWriteFaultHook({});
+    ASSERT_EQ(State().Boxes().Texts().size(), 1u);
+    EXPECT_EQ(State().Boxes().Texts()[0].rfind("Save Failed: " + State().Path("outKR_Biquad.xml"), 0), 0u);
+    EXPECT_TRUE(std::filesystem::exists(output));
+    EXPECT_TRUE(std::filesystem::exists(State().Path("outKR_DRC_ETC.xml")));
+}
+
+TEST_F(PatternFilterSaveTest, ALaterInputKeepsWhatItDoesNotName)
+{
+    const SplitFilterSet chip2 = g_PatternDrcWords[1];
+    ASSERT_NE(chip2[0][0], kUnityBiquadWords);
+    Choose(kSelectInput, Write("second.txt", FilterFile({{1, 100, "1", "1"}}, {},
+                                                        "[Information]\r\n2ChipMode=0\r\nNumberOfSection=01\r\n"
+                                                        "NameOfSection00=Input\r\n[Input]\r\nNumberOfData=01\r\n"
+                                                        "SizeOfData=01\r\nData00=00:01\r\n")));
+    EXPECT_EQ(g_PatternInputImage[0][0x00], 0x01);
+    EXPECT_EQ(g_PatternInputImage[0][0x0E], 0x5A);
+    EXPECT_EQ(g_PatternDrcWords[1], chip2);
+    // Channel 0's APEQ bands are read again: BQ7 is no longer enabled.
+    EXPECT_EQ(Page().Apeq(0, 0).m_ApeqEnable, 0);
 }
 
 }  // namespace
