@@ -215,6 +215,9 @@ void CPatternFilter::ShowChannelEditors()
         for (int n = 0; n < kPatternBands; ++n)
             Editor(c, n).ShowWindow(c == m_nChannel);
     }
+    // Graph 2's markers are the shown channel's output bands.
+    for (int n = 0; n < kPatternBands; ++n)
+        PlaceMarker(n);
     m_nSelectedBand = 0;
     m_graph2.GetPlot().selectedMarker = 0;
     RedrawGraph2IfMarkerSet(0);

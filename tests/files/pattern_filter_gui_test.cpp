@@ -415,8 +415,16 @@ TEST_F(PatternFilterTest, TheWfChannelShowsItsEditorsAndCurves)
     EXPECT_EQ(Slot(1, kSlotEqB), Curve(Page().SetPixels(1, kPatternTarget)));
     EXPECT_EQ(Slot(2, kSlotEqA), Curve(Page().SetPixels(1, kPatternInput)));
     EXPECT_NE(Page().SetPixels(1, kPatternInput), Page().SetPixels(0, kPatternInput));
-    // No output yet.
+    // No output yet: no curve and no markers.
     EXPECT_FALSE(Shown(2, kSlotEqB));
+    EXPECT_FALSE(Plot(2).markers[1].IsSet());
+
+    // Generated, graph 2's markers follow the channel shown: WF bands sit at -1 dB.
+    ClickPage(kGenerate);
+    EXPECT_EQ(Plot(2).markers[1].y, -9);
+    ChooseChannel(0);
+    EXPECT_EQ(Plot(2).markers[1].y, 9);
+    EXPECT_EQ(Plot(2).selectedMarker, 0);
 }
 
 TEST_F(PatternFilterTest, SplCurvesAndSums)
