@@ -17,7 +17,7 @@ class UnitAPEQ;
 // overwrites what the file names and keeps everything else.
 
 constexpr int kPatternImageSize = 255;  // registers 0x00-0xFE
-constexpr int kPatternApeqBands = 6;    // BQ7-BQ12
+constexpr int kPatternApeqBands = 6;  // BQ7-BQ12
 constexpr int kPatternCountries = 4;
 
 extern std::array<std::array<uint8_t, kPatternImageSize>, kPatternChannels> g_PatternInputImage;

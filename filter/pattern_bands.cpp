@@ -29,7 +29,8 @@ int ReadPatternBands(std::string_view fileBytes, int channel, PatternBandUnits u
         if (type.empty() || ParseDecimalInt(type) == -1)
             break;
         const std::string fc = GetProfileStringFromText(fileBytes, section, "Fc", "");
-        SetBandSettings(*units[n - 1], static_cast<uint8_t>(ParseDecimalInt(type)), fc.empty() ? 20 : ParseDecimalInt(fc),
+        SetBandSettings(*units[n - 1], static_cast<uint8_t>(ParseDecimalInt(type)),
+                        fc.empty() ? 20 : ParseDecimalInt(fc),
                         ParseDouble(GetProfileStringFromText(fileBytes, section, "dBGain", "1.0", kNumberBuffer)),
                         ParseDouble(GetProfileStringFromText(fileBytes, section, "Qfactor", "0.7", kNumberBuffer)));
         ++count;

@@ -3,7 +3,8 @@
 #include "platform/dialog_template.h"
 
 // Template 111: one band editor of the pattern filter page, a child window
-// without caption (49 x 94 dialog units). Its owner sets the group caption.
+// without caption (49 x 94 dialog units). Its owner sets the group caption;
+// the type list holds the Filter Design page's items (kBiquadTypeItems).
 namespace unit_bq_ids {
 constexpr int kGroup = 1627;
 constexpr int kType = 1628;
@@ -12,11 +13,6 @@ constexpr int kGain = 1630;
 constexpr int kQ = 1631;
 constexpr int kLock = 1632;
 }  // namespace unit_bq_ids
-
-// The type list's items; the index is the BiquadType.
-inline constexpr const char* kUnitBqTypeNames[] = {"ByPass", "Peaking", "LowShelf", "HighShelf",
-                                                   "Notch",  "LPF",     "HPF",      "BPF0",
-                                                   "BPF1",   "AllPass", "Invert",   "Gain"};
 
 inline constexpr ControlTemplate kUnitBqControls[] = {
     {ControlKind::GroupBox, unit_bq_ids::kGroup, "BQF1", {2, 2, 76, 150}},

@@ -287,9 +287,8 @@ std::array<const UnitBQ*, kPatternBands> CPatternFilter::ConstSetUnits(int chann
 void CPatternFilter::ComputeSetResponse(int channel, int set)
 {
     // The near-unity bands are those of chip 2's image, whichever the channel.
-    CalcBiquadSumResponse(ConstSetUnits(channel, set), g_RegisterImage2[0x0E].load(),
-                          g_RegisterImage2[0x0F].load(), m_setDb[channel * kPatternSetCount + set],
-                          m_setPixels[channel * kPatternSetCount + set]);
+    CalcBiquadSumResponse(ConstSetUnits(channel, set), g_RegisterImage2[0x0E].load(), g_RegisterImage2[0x0F].load(),
+                          m_setDb[channel * kPatternSetCount + set], m_setPixels[channel * kPatternSetCount + set]);
 }
 
 void CPatternFilter::FillGraph(CGraphDlg& graph, int graphIndex, int setA, int setB)

@@ -59,7 +59,10 @@ public:
 
     // Band sets: (channel x 4 + set) x 16 + band; set 3's objects are never used,
     // the output set is the channel's band editors.
-    UnitBQ& Unit(int channel, int set, int band) { return m_units[(channel * kPatternSetCount + set) * kPatternBands + band]; }
+    UnitBQ& Unit(int channel, int set, int band)
+    {
+        return m_units[(channel * kPatternSetCount + set) * kPatternBands + band];
+    }
     UnitBQDlg& Editor(int channel, int band) { return *m_editors[channel * kPatternBands + band]; }
     UnitAPEQ& Apeq(int channel, int k) { return m_apeq[channel * kPatternApeqBands + k]; }
     CGraphDlg& Graph1() { return m_graph1; }

@@ -5,6 +5,7 @@
 #include "platform/c_format.h"
 #include "platform/kpa_messages.h"
 #include "platform/ui/qt_message_hub.h"
+#include "res/filter_design_template.h"
 #include "res/unit_bq_template.h"
 
 using namespace unit_bq_ids;
@@ -26,7 +27,7 @@ UnitBQDlg::UnitBQDlg(CMessageTarget* parent) : CDialog(kUnitBqTemplate), m_pPare
 
 bool UnitBQDlg::OnInitDialog()
 {
-    for (const char* name : kUnitBqTypeNames)
+    for (const char* name : kBiquadTypeItems)
         ComboAddString(kType, name);
     ComboSetCurSel(kType, 0);
     for (int edit : {kFc, kGain, kQ})

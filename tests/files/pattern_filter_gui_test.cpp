@@ -35,7 +35,7 @@ namespace {
 
 using namespace pattern_ids;
 
-constexpr int kZero = 348 - 19 * 10;   // graph 2's zero line
+constexpr int kZero = 348 - 19 * 10;  // graph 2's zero line
 constexpr int kSlotEqA = 9, kSlotEqB = 10, kSlotSpl = 6, kSlotSumA = 4, kSlotSumB = 0;
 
 // A filter file's band sections: TW bands from `tw`, WF bands from `wf`.
@@ -439,8 +439,8 @@ TEST_F(PatternFilterTest, SplCurvesAndSums)
     EXPECT_EQ(Page().SplLoaded(1), 1);
     for (int g : {1, 2}) {
         const std::vector<int32_t> curve = Slot(g, kSlotSpl);
-        EXPECT_EQ(curve[0], 57);      // (86 - 80) x 9.5
-        EXPECT_EQ(curve[1], 66);      // 7 x 9.5, truncated
+        EXPECT_EQ(curve[0], 57);  // (86 - 80) x 9.5
+        EXPECT_EQ(curve[1], 66);  // 7 x 9.5, truncated
         EXPECT_EQ(curve[121], -760);  // beyond the file's lines the level is 0
         EXPECT_EQ(Page().SplLevel(g - 1, 0)[120], 86.0);
     }
@@ -540,13 +540,17 @@ TEST_F(PatternFilterSaveTest, WritesTheOutputFileAndTheCountryDocuments)
     // The copy of the input file with the output bands in its band sections.
     const std::vector<IniEntry> entries = ReadWithConfigParser(output);
     const IniEntry expected[] = {
-        {"Biquad1", "FilterType", "1"},     {"Biquad4", "Fc", "800"},
-        {"Biquad4", "dBGain", "3.00"},      {"Biquad4", "Qfactor", "1.50"},
-        {"WF Biquad16", "dBGain", "-3.00"}, {"Volume", "Browse config file", "/x/y.cfg"},
+        {"Biquad1", "FilterType", "1"},
+        {"Biquad4", "Fc", "800"},
+        {"Biquad4", "dBGain", "3.00"},
+        {"Biquad4", "Qfactor", "1.50"},
+        {"WF Biquad16", "dBGain", "-3.00"},
+        {"Volume", "Browse config file", "/x/y.cfg"},
         {"PreProcessor", "Data00", "0E:5A % mode"},
     };
     for (const IniEntry& e : expected)
-        EXPECT_NE(std::find(entries.begin(), entries.end(), e), entries.end()) << std::get<0>(e) << " " << std::get<1>(e);
+        EXPECT_NE(std::find(entries.begin(), entries.end(), e), entries.end())
+            << std::get<0>(e) << " " << std::get<1>(e);
 
     const std::string base = State().Path("tv");
     for (const char* country : {"KR", "ETC"}) {
@@ -580,7 +584,8 @@ TEST_F(PatternFilterSaveTest, WritesTheOutputFileAndTheCountryDocuments)
     const std::string drc = base + "ETC_DRC_ETC.xml";
     // Mode 1 on chip 1: every band-split word passes through.
     for (int n = 11; n <= 40; ++n)
-        EXPECT_EQ(XPath(drc, StrPrintf("string(/test/drc[1]/a%d)", n)), (n - 11) % 5 == 0 ? "0x11000000" : "0x20000000");
+        EXPECT_EQ(XPath(drc, StrPrintf("string(/test/drc[1]/a%d)", n)),
+                  (n - 11) % 5 == 0 ? "0x11000000" : "0x20000000");
     // Chip 2: mode 2 at 500 Hz designs filter 0; its registers 0x20 (a1) and 0x07 (b7).
     EXPECT_NE(XPath(drc, "string(/test/drc[2]/a11)"), "0x11000000");
     EXPECT_EQ(XPath(drc, "string(/test/drc[2]/a1)"), "0x7F");
@@ -629,7 +634,8 @@ TEST_F(PatternFilterSaveTest, AFailedWriteIsReportedAndEndsTheSave)
 {
     ClickPage(kCountryKR);
     const std::string output = State().Path("out.txt");
-    SetAtomicWriteFaultHook([](AtomicWriteStep step, const std::string&) { return step == AtomicWriteStep::Write ? ENOSPC : 0; });
+    SetAtomicWriteFaultHook(
+        [](AtomicWriteStep step, const std::string&) { return step == AtomicWriteStep::Write ? ENOSPC : 0; });
     Save(output);
     SetAtomicWriteFaultHook({});
     const std::vector<std::string> texts = State().Boxes().Texts();
@@ -655,10 +661,12 @@ TEST_F(PatternFilterSaveTest, ALaterInputKeepsWhatItDoesNotName)
 {
     const SplitFilterSet chip2 = g_PatternDrcWords[1];
     ASSERT_NE(chip2[0][0], kUnityBiquadWords);
-    Choose(kSelectInput, Write("second.txt", FilterFile({{1, 100, "1", "1"}}, {},
-                                                        "[Information]\r\n2ChipMode=0\r\nNumberOfSection=01\r\n"
-                                                        "NameOfSection00=Input\r\n[Input]\r\nNumberOfData=01\r\n"
-                                                        "SizeOfData=01\r\nData00=00:01\r\n")));
+    Choose(kSelectInput,
+           Write("second.txt",
+                 FilterFile({{1, 100, "1", "1"}}, {},
+                            "[Information]\r\n2ChipMode=0\r\nNumberOfSection=01\r\n"
+                            "NameOfSection00=Input\r\n[Input]\r\nNumberOfData=01\r\n"
+                            "SizeOfData=01\r\nData00=00:01\r\n")));
     EXPECT_EQ(g_PatternInputImage[0][0x00], 0x01);
     EXPECT_EQ(g_PatternInputImage[0][0x0E], 0x5A);
     EXPECT_EQ(g_PatternDrcWords[1], chip2);

@@ -24,29 +24,27 @@ const BiquadPairWords kPassThrough = {kUnityBiquadWords, kUnityBiquadWords};
 
 TEST_F(PatternInputTest, RegistersGoToTheChipTheSectionNames)
 {
-    const std::string file =
-        "[Information]\r\n2ChipMode=1\r\nNumberOfSection=06\r\n"
-        "NameOfSection00=Input\r\nNameOfSection01=Volume #2\r\nNameOfSection02=xSWx\r\n"
-        "NameOfSection03=sw\r\nNameOfSection04=RS DRC\r\nNameOfSection05=Empty\r\n"
-        "[Input]\r\nNumberOfData=04\r\nSizeOfData=01\r\nData00=00:12 % I2S\r\nData01=FF:34\r\n"
-        "Data03=05:AB\r\n"
-        "[Volume #2]\r\nNumberOfData=01\r\nSizeOfData=01\r\nData00=0C:CF\r\n"
-        "[xSWx]\r\nNumberOfData=01\r\nSizeOfData=01\r\nData00=20:21\r\n"
-        "[sw]\r\nNumberOfData=01\r\nSizeOfData=01\r\nData00=21:22\r\n"
-        "[RS DRC]\r\nNumberOfData=01\r\nSizeOfData=04\r\nData00=22:11000000\r\n";
+    const std::string file = "[Information]\r\n2ChipMode=1\r\nNumberOfSection=06\r\n"
+                             "NameOfSection00=Input\r\nNameOfSection01=Volume #2\r\nNameOfSection02=xSWx\r\n"
+                             "NameOfSection03=sw\r\nNameOfSection04=RS DRC\r\nNameOfSection05=Empty\r\n"
+                             "[Input]\r\nNumberOfData=04\r\nSizeOfData=01\r\nData00=00:12 % I2S\r\nData01=FF:34\r\n"
+                             "Data03=05:AB\r\n"
+                             "[Volume #2]\r\nNumberOfData=01\r\nSizeOfData=01\r\nData00=0C:CF\r\n"
+                             "[xSWx]\r\nNumberOfData=01\r\nSizeOfData=01\r\nData00=20:21\r\n"
+                             "[sw]\r\nNumberOfData=01\r\nSizeOfData=01\r\nData00=21:22\r\n"
+                             "[RS DRC]\r\nNumberOfData=01\r\nSizeOfData=04\r\nData00=22:11000000\r\n";
     g_PatternInputImage[0][0x40] = 0x77;
     EXPECT_EQ(LoadPatternInputRegisters(file), 2);
 
     const struct {
         int chip, reg, value;
     } kCases[] = {
-        {0, 0x00, 0x12},
-        {0, 0x05, 0xAB},   // after a missing line, which stores nothing
-        {1, 0x0C, 0xCF},   // "#2"
-        {1, 0x20, 0x21},   // "SW" anywhere
-        {0, 0x21, 0x22},   // "sw" is chip 1's
-        {0, 0x22, 0x00},   // a four-byte section stores nothing
-        {0, 0x40, 0x77},   // what the file does not name stays
+        {0, 0x00, 0x12}, {0, 0x05, 0xAB},  // after a missing line, which stores nothing
+        {1, 0x0C, 0xCF},  // "#2"
+        {1, 0x20, 0x21},  // "SW" anywhere
+        {0, 0x21, 0x22},  // "sw" is chip 1's
+        {0, 0x22, 0x00},  // a four-byte section stores nothing
+        {0, 0x40, 0x77},  // what the file does not name stays
         {1, 0x00, 0x00},
     };
     for (const auto& c : kCases)
@@ -60,8 +58,11 @@ TEST_F(PatternInputTest, ChannelsOfTheTwoChipMode)
         const char* info;
         int channels;
     } kCases[] = {
-        {"", 1}, {"[Information]\r\n2ChipMode=0\r\n", 1}, {"[Information]\r\n2ChipMode=1\r\n", 2},
-        {"[Information]\r\n2ChipMode=5\r\n", 2}, {"[Information]\r\n2ChipMode=-1\r\n", 1},
+        {"", 1},
+        {"[Information]\r\n2ChipMode=0\r\n", 1},
+        {"[Information]\r\n2ChipMode=1\r\n", 2},
+        {"[Information]\r\n2ChipMode=5\r\n", 2},
+        {"[Information]\r\n2ChipMode=-1\r\n", 1},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(LoadPatternInputRegisters(c.info), c.channels) << c.info;
@@ -138,16 +139,15 @@ struct InputBands {
 TEST_F(PatternInputTest, ApeqBandsTakeTheFileAndTheInputBands)
 {
     InputBands in;
-    SetBandSettings(in.bands[6], 1, 1000, 6.0, 0.7);   // BQ7
-    SetBandSettings(in.bands[7], 1, 2000, 3.0, 1.0);   // BQ8
+    SetBandSettings(in.bands[6], 1, 1000, 6.0, 0.7);  // BQ7
+    SetBandSettings(in.bands[7], 1, 2000, 3.0, 1.0);  // BQ8
     in.apeq[2].m_ApeqEnable = 1;
     in.apeq[2].m_Threshold = 0x90;
-    const std::string file =
-        "[APEQ Enable]\r\nBQ07=1\r\nBQ08=1\r\nBQ09=0\r\n"
-        "[Limit]\r\nBQ08=1\r\n"
-        "[APEQ Rate]\r\nAPEQ1=24\r\nAPEQ2=11\r\nAPEQ3=99\r\n"
-        "[APEQ Th]\r\nAPEQ1=A8\r\nAPEQ2=90\r\nAPEQ3=80\r\n"
-        "[WF APEQ Enable]\r\nBQ07=1\r\n";
+    const std::string file = "[APEQ Enable]\r\nBQ07=1\r\nBQ08=1\r\nBQ09=0\r\n"
+                             "[Limit]\r\nBQ08=1\r\n"
+                             "[APEQ Rate]\r\nAPEQ1=24\r\nAPEQ2=11\r\nAPEQ3=99\r\n"
+                             "[APEQ Th]\r\nAPEQ1=A8\r\nAPEQ2=90\r\nAPEQ3=80\r\n"
+                             "[WF APEQ Enable]\r\nBQ07=1\r\n";
     LoadPatternApeq(file, 0, in.ApeqPointers(), in.BandPointers());
 
     const UnitAPEQ& u0 = in.apeq[0];
@@ -162,7 +162,7 @@ TEST_F(PatternInputTest, ApeqBandsTakeTheFileAndTheInputBands)
     EXPECT_EQ(u0.m_Coef, plain);
     EXPECT_EQ(&u0.GetCoefficients(), &u0.m_CoefB);
     EXPECT_EQ(u0.m_CoefB, diff);
-    EXPECT_EQ(u0.m_Apeq[4], 0x11000000u);   // position 40: 0 dB
+    EXPECT_EQ(u0.m_Apeq[4], 0x11000000u);  // position 40: 0 dB
 
     const UnitAPEQ& u1 = in.apeq[1];
     EXPECT_EQ(u1.m_Limit, 1);

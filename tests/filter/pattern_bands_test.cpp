@@ -38,11 +38,10 @@ BiquadWords Designed(BiquadType type, double gain, int fc, double q)
 
 TEST(PatternBands, ReadsEachChannelUntilAFilterTypeIsMissing)
 {
-    const std::string file =
-        "[Biquad1]\r\nFilterType=1\r\nFc=1000\r\ndBGain=6.5\r\nQfactor=2.0\r\n"
-        "[Biquad2]\r\nFilterType=2\r\n"
-        "[Biquad4]\r\nFilterType=3\r\nFc=5000\r\n"
-        "[WF Biquad1]\r\nFilterType=6\r\nFc=80\r\ndBGain=0\r\nQfactor=0.5\r\n";
+    const std::string file = "[Biquad1]\r\nFilterType=1\r\nFc=1000\r\ndBGain=6.5\r\nQfactor=2.0\r\n"
+                             "[Biquad2]\r\nFilterType=2\r\n"
+                             "[Biquad4]\r\nFilterType=3\r\nFc=5000\r\n"
+                             "[WF Biquad1]\r\nFilterType=6\r\nFc=80\r\ndBGain=0\r\nQfactor=0.5\r\n";
     Bands tw, wf;
     tw.units[3].m_Fc = 4321;
     EXPECT_EQ(ReadPatternBands(file, 0, tw.Pointers()), 2);
@@ -114,14 +113,13 @@ TEST(PatternBands, MarkerPositions)
         int fc;
         int x;
     } cases[] = {
-        {20, 85},
-        {1000, 85 + 391},   // point 68: int(68 x 5.75) = 391
-        {999, 475},         // just below point 68: 476 - 5.75 / 60, truncated
-        {50000, 867},       // the last point, 85 + int(136 x 5.75)
-        {47000, 862},       // below the last point, scaled by the step before it (4000 Hz)
-        {60000, 867},       // above the table: stays at the last point
-        {15, 56},           // below 20 Hz by the first step
-        {0, 0},             // never past the window's left edge
+        {20, 85},     {1000, 85 + 391},  // point 68: int(68 x 5.75) = 391
+        {999, 475},  // just below point 68: 476 - 5.75 / 60, truncated
+        {50000, 867},  // the last point, 85 + int(136 x 5.75)
+        {47000, 862},  // below the last point, scaled by the step before it (4000 Hz)
+        {60000, 867},  // above the table: stays at the last point
+        {15, 56},  // below 20 Hz by the first step
+        {0, 0},  // never past the window's left edge
     };
     for (const auto& c : cases)
         EXPECT_EQ(PatternMarkerX(c.fc), c.x) << c.fc;
@@ -137,11 +135,10 @@ TEST(PatternBands, DragTargets)
         int fc;
         double gain;
     } cases[] = {
-        {85, 0, 20, 0.0},
-        {10, 19, 20, 2.0},          // left of the first point: 20 Hz
-        {476, -38, 1000, -4.0},     // point 68
+        {85, 0, 20, 0.0},          {10, 19, 20, 2.0},  // left of the first point: 20 Hz
+        {476, -38, 1000, -4.0},  // point 68
         {481, 5, 1000, 10.0 / 19},  // still point 68
-        {2000, 0, 50000, 0.0},      // far right: the last point
+        {2000, 0, 50000, 0.0},  // far right: the last point
     };
     for (const auto& c : cases) {
         const PatternDragTarget t = PatternDragTargetAt(c.x, c.y);

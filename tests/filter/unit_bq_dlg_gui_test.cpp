@@ -15,6 +15,7 @@
 
 #include "dsp/biquad_design.h"
 #include "platform/ui/qt_message_hub.h"
+#include "res/filter_design_template.h"
 #include "res/unit_bq_template.h"
 #include "tests/support/qt_program_state_scope.h"
 
@@ -76,8 +77,8 @@ TEST_F(UnitBqDlgTest, StartsAsAByPassBand)
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->count(), 12);
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(list->itemText(i).toStdString(), kUnitBqTypeNames[i]);
-    EXPECT_EQ(std::string(kUnitBqTypeNames[11]), "Gain");
+        EXPECT_EQ(list->itemText(i).toStdString(), kBiquadTypeItems[i]);
+    EXPECT_EQ(std::string(kBiquadTypeItems[11]), "Gain");
     EXPECT_EQ(list->currentIndex(), 0);
     EXPECT_EQ(m_editor.GetItemText(kFc), "20");
     EXPECT_EQ(m_editor.GetItemText(kGain), "1.0");
