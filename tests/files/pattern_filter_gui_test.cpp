@@ -325,6 +325,11 @@ TEST_F(PatternFilterTest, GenerateWithTheInputAloneCopiesItsBands)
     // A ByPass band has no marker.
     EXPECT_EQ(Plot(2).markers[1].x, 0);
     EXPECT_EQ(Plot(2).markers[1].y, kGraphNoValue);
+    // ... and cannot be dragged.
+    SendToMainWindow(WM_KPA_PATTERN_SELECT_BAND, 1);
+    SendToMainWindow(WM_KPA_PATTERN_MARKER_DRAG, 0, KpaPoint{476, 38});
+    EXPECT_EQ(Page().Editor(0, 1).m_Fc, 20);
+    EXPECT_EQ(Plot(2).markers[1].y, kGraphNoValue);
     EXPECT_EQ(Page().SetReady(1, kPatternOutput), 1);
 }
 
