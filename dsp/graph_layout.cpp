@@ -29,13 +29,10 @@ void SetLine(GraphLine& line, int position, int pen, std::string label = {})
     line.label = std::move(label);
 }
 
-}  // namespace
-
-void FillEQGraphLayout(int size, GraphPlotData& layout)
+// The frequency lines of the EQ graphs: line 0 the axis, line i graph frequency
+// i - 1, the decade grid solid and labelled at 50, 100, 500, ... 50K.
+void FillEQFrequencyLines(int size, GraphPlotData& layout)
 {
-    if (size != 1 && size != 2)
-        size = 0;
-
     layout.xLineCount = kFrequencyLines + 1;
     SetLine(layout.xLines[0], 16, 0);
     for (int i = 1; i <= kFrequencyLines; ++i) {
@@ -53,6 +50,15 @@ void FillEQGraphLayout(int size, GraphPlotData& layout)
         layout.xLines[static_cast<size_t>(d.line)].label = d.label;
     }
     layout.firstDataLine = 1;
+}
+
+}  // namespace
+
+void FillEQGraphLayout(int size, GraphPlotData& layout)
+{
+    if (size != 1 && size != 2)
+        size = 0;
+    FillEQFrequencyLines(size, layout);
 
     const int bottom = size == 0 ? 348 : 580;
     const int step = GetGraphGridStep(size);
@@ -90,4 +96,16 @@ void FillQMFGraphLayout(GraphPlotData& layout)
     for (int j = 0; j < 13; ++j)
         SetLine(layout.yLines[static_cast<size_t>(j)], 290 - 22 * j, j == 0 ? 0 : 3, DecimalText(-66 + 6 * j));
     layout.zeroLine = 11;
+}
+
+void FillTwoWayGraphLayout(GraphPlotData& layout)
+{
+    FillEQFrequencyLines(0, layout);
+    // 17 pixels per 2 dB from -18 dB at the bottom line to +20 dB: 8.5 pixels
+    // per dB, the windows' scale.
+    constexpr int kLines = 20;
+    layout.yLineCount = kLines;
+    for (int j = 1; j <= kLines; ++j)
+        SetLine(layout.yLines[static_cast<size_t>(j - 1)], 358 - 17 * j, 3, DecimalText(-18 + 2 * (j - 1)));
+    layout.zeroLine = 9;  // j = 10, "0"
 }

@@ -9,3 +9,6 @@
 // graphs. Each fills the lines, counts, first data line and zero line.
 void FillEQGraphLayout(int size, GraphPlotData& layout);
 void FillQMFGraphLayout(GraphPlotData& layout);
+// The axis template of the two-way view windows: the size-0 EQ frequency lines
+// and 20 lines of 2 dB, 17 pixels apart, labelled -18 to 20.
+void FillTwoWayGraphLayout(GraphPlotData& layout);

@@ -1,7 +1,6 @@
 #include "files/status_replay.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -24,7 +23,6 @@ constexpr uint8_t kCoefficientBank = 3;
 constexpr const char* kInvalidHex = "Invalid Hexa string";
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kPause = std::chrono::milliseconds(1);
 // A sleep ends up to the kernel's timer slack late; the last part is waited out
 // by yielding, so that a thousand pauses cost a thousand milliseconds.
 constexpr auto kSleepMargin = std::chrono::microseconds(150);
@@ -39,7 +37,7 @@ void PauseUntil(Clock::time_point end)
 class CReplay {
 public:
     CReplay(const std::string& path, const ReplayOptions& options, IReplayHost& host)
-        : m_options(options), m_host(host), m_dm(CDeviceManager::GetInstance())
+        : m_options(options), m_host(host)
     {
         // Read once: the line pacing is the chip's, not the disk's.
         ReadWholeFile(path, m_bytes);
@@ -54,12 +52,13 @@ public:
             count = kMaxSections;
         }
         for (int n = 0; n < count; ++n) {
+            m_host.OnSection(n, count);
             const std::string name = Value(kInformation, SectionNameKey(n));
             const std::optional<int> chip = TargetChip(name);
-            if (chip)
+            if (chip && (!m_options.replays || m_options.replays(name)))
                 ReplaySection(name, *chip);
         }
-        m_frame.reset();
+        m_writer.End();
         return std::move(m_words);
     }
 
@@ -93,7 +92,7 @@ private:
     {
         const uint8_t slave = g_SlaveAddress[chip].load();
         int lines = ReadCount(section, kNumberOfData);
-        const int size = ReadCount(section, kSizeOfData);
+        const int size = m_options.oneByteLines ? 1 : ReadCount(section, kSizeOfData);
         if (lines > kMaxLines) {
             if (!m_warnedLines)
                 m_host.Warn("Too many lines in " + section + ": the first 256 are used");
@@ -103,49 +102,42 @@ private:
         if (m_options.gate && (size == 1 || size == 4)) {
             const uint8_t bank = size == 1 ? 0 : kCoefficientBank;
             if (ByteImageForSlave(slave)[kBankRegister].load() != bank)
-                WriteByte(chip, slave, kBankRegister, bank);
+                m_writer.WriteByte(chip, slave, kBankRegister, bank);
         }
-        PauseUntil(Clock::now() + kPause);
+        Pause(Clock::now());
+        const bool lineProgress = m_options.progress != ReplayOptions::Progress::None;
         for (int i = 0; i < lines; ++i) {
             const std::string text = Value(section, DataKey(i));
             const SettingsLineRead line = ReadSettingsLine(text, size == 4);
             if (line.status == SettingsLineRead::Status::BadHex)
                 WarnBadHex();
             if (line.status == SettingsLineRead::Status::Ok) {
-                if (size == 1)
-                    WriteByte(chip, slave, line.reg, static_cast<uint8_t>(line.value));
-                else if (size == 4)
-                    WriteWord(chip, slave, line.reg, line.value);
+                if (size == 1) {
+                    const auto value = static_cast<uint8_t>(line.value);
+                    m_writer.WriteByte(chip, slave, line.reg, value);
+                    m_host.OnByteWritten(chip, line.reg, value);
+                } else if (size == 4) {
+                    m_writer.WriteWord(slave, line.reg, line.value);
+                    m_words.push_back(ReplayedWord{chip, line.reg, line.value});
+                }
             }
             // The pause runs from the line's end; the progress report takes its
             // share of it instead of adding to it.
             const Clock::time_point lineEnd = Clock::now();
-            m_host.SetProgress(i * 100 / lines);
-            PauseUntil(lineEnd + kPause);
+            if (lineProgress)
+                m_host.SetProgress(i * 100 / lines);
+            Pause(lineEnd);
         }
-        m_host.SetProgress(100);
+        if (m_options.progress == ReplayOptions::Progress::LinesAndSectionEnd)
+            m_host.SetProgress(100);
     }
 
-    void WriteByte(int chip, uint8_t slave, uint8_t reg, uint8_t value)
+    void Pause(Clock::time_point from) const
     {
-        if (reg == kBankRegister && value != 0) {
-            m_bankOpen[chip] = true;
-            if (!m_frame)
-                m_frame.emplace(m_dm.FrameLock());
-        }
-        ByteImageForSlave(slave)[reg] = value;
-        m_dm.WriteRegister(slave, reg);
-        if (reg == kBankRegister && value == 0) {
-            m_bankOpen[chip] = false;
-            if (!m_bankOpen[0] && !m_bankOpen[1])
-                m_frame.reset();
-        }
-    }
-
-    void WriteWord(int chip, uint8_t slave, uint8_t reg, uint32_t value)
-    {
-        m_dm.WriteRegister32(slave, reg, value);
-        m_words.push_back(ReplayedWord{chip, reg, value});
+        if (m_options.pause.count() > 0)
+            PauseUntil(from + m_options.pause);
+        else
+            std::this_thread::yield();
     }
 
     void WarnBadHex()
@@ -158,15 +150,53 @@ private:
     std::string m_bytes;
     const ReplayOptions& m_options;
     IReplayHost& m_host;
-    CDeviceManager& m_dm;
-    std::optional<CFrameScope> m_frame;
-    std::array<bool, 2> m_bankOpen{};
+    CRegisterLineWriter m_writer;
     std::vector<ReplayedWord> m_words;
     bool m_warnedHex = false;
     bool m_warnedLines = false;
 };
 
 }  // namespace
+
+CRegisterLineWriter::CRegisterLineWriter() : m_dm(CDeviceManager::GetInstance()) {}
+
+void CRegisterLineWriter::WriteByte(int chip, uint8_t slave, uint8_t reg, uint8_t value)
+{
+    const int bank = chip == 1 ? 1 : 0;
+    if (reg == kBankRegister && value != 0) {
+        m_bankOpen[bank] = true;
+        if (!m_frame)
+            m_frame.emplace(m_dm.FrameLock());
+    }
+    ByteImageForSlave(slave)[reg] = value;
+    m_dm.WriteRegister(slave, reg);
+    if (reg == kBankRegister && value == 0) {
+        m_bankOpen[bank] = false;
+        if (!m_bankOpen[0] && !m_bankOpen[1])
+            m_frame.reset();
+    }
+}
+
+void CRegisterLineWriter::WriteWord(uint8_t slave, uint8_t reg, uint32_t value)
+{
+    m_dm.WriteRegister32(slave, reg, value);
+}
+
+void CRegisterLineWriter::End()
+{
+    m_bankOpen[0] = m_bankOpen[1] = false;
+    m_frame.reset();
+}
+
+ReplayOptions UnpacedChipReplay(int chip)
+{
+    ReplayOptions options;
+    options.selector = static_cast<uint8_t>(chip);
+    options.oneChip = true;
+    options.gate = false;
+    options.pause = std::chrono::milliseconds(0);
+    return options;
+}
 
 StatusHeader ReadStatusHeader(const std::string& path)
 {

@@ -78,6 +78,15 @@ struct FilterPreset {
     PresetComplexCurve crossoverResponse{};
     uint8_t registerPairCount = 0;
     std::array<PresetRegisterPair, 255> registerPairs{};
+
+    // The crossover coefficients and response of the two-way view from the split
+    // settings (filter/two_way_model.cpp).
+    void CalcCrossoverResponse();
+
+    // Marks of an A/B preset slot part: 1 once a file was loaded into it, and 1
+    // when that file named the chip's DRC section.
+    int32_t loaded = 0;
+    int32_t drc = 0;
 };
 
 // A text as a preset field holds it: at most 127 characters.

@@ -22,6 +22,7 @@ enum class ControlKind {
     Tab,         // a tab row
     Frame,       // an empty placeholder a window draws into
     Grid,        // a table of cells, fixed rows and columns as headers (the MFC Grid Control)
+    DatePicker,  // a date with a calendar drop-down (the Windows date and time picker)
 };
 
 // Style flags of one control, combined with |.

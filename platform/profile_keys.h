@@ -14,6 +14,10 @@ inline constexpr const char* kCountryType = "CountryType";
 inline constexpr const char* kBqXmlFilename = "BqXmlFilename";
 inline constexpr const char* kAmpType = "AmpType";
 inline constexpr const char* kReadbackFilePath = "ReadbackFilePath";
+// The approval document dialog reads these and never writes them.
+inline constexpr const char* kRqUtilEvent = "RQ_UTIL_EVENT";
+inline constexpr const char* kRqUtilGrade = "RQ_UTIL_GRADE";
+inline constexpr const char* kApprovalFilePath = "ApprovalFilePath";
 
 // The Volume pages' folder of configuration files, one section per chip.
 inline constexpr const char* kVolumeSection = "Volume";

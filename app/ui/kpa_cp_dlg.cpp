@@ -12,12 +12,15 @@
 
 #include "app/ui/about_dlg.h"
 #include "dsp/ui/graph_dlg.h"
+#include "dsp/ui/graph_ex_dlg.h"
+#include "dsp/ui/graph_ex_p_dlg.h"
 #include "files/ui/pattern_filter.h"
 #include "state/shared_state.h"
 #include "app/ui/main_dlg.h"
-#include "filter/filter_preset.h"
+#include "filter/two_way_model.h"
 #include "filter/ui/filter_design_dlg.h"
 #include "app/ui/manual_access.h"
+#include "app/ui/rq_util_dlg.h"
 #include "app/register_defaults.h"
 #include "link/device_manager.h"
 #include "link/ui/log_dlg.h"
@@ -69,6 +72,7 @@ CKPA_CPDlg::CKPA_CPDlg(PageFactories pages, std::string versionText, StatusPageH
             m_pages[i] = pages[i](*this);
     }
     m_patternFilter = std::make_unique<CPatternFilter>(this);
+    m_rqUtilDlg = std::make_unique<RQ_UtilDlg>(this);
     for (int row = 0; row < 3; ++row) {
         OnTabSelChange(TabRowControl(row), [this, row](int index) { OnSelChangeTab(row, index); });
         OnTabClick(TabRowControl(row), [this, row](int index) { OnTabClickRow(row, index); });
@@ -82,7 +86,10 @@ CKPA_CPDlg::CKPA_CPDlg(PageFactories pages, std::string versionText, StatusPageH
     OnClicked(kSendWord, [this] { m_manual->OnManualWordWrite(); });
     OnClicked(kSendWordRead, [this] { m_manual->OnManualWordRead(); });
     OnClicked(kConnect, [this] { m_manual->OnConnect(); UpdateConnectBox(); });
+    OnClicked(kShowTwoWay, [this] { OnShow2WaySpk(); });
     m_manual->SetArrowForwarder([this](int key, Qt::KeyboardModifiers) { ForwardArrowKey(ArrowVirtualKey(key)); });
+    m_manual->SetPresetApplier([this](int slot) { ApplyPresetSlot(static_cast<uint8_t>(slot)); });
+    RegisterPresetHandlers();
 }
 
 void CKPA_CPDlg::ForwardArrowKey(int virtualKey)
@@ -111,6 +118,7 @@ CKPA_CPDlg::~CKPA_CPDlg()
     for (auto& page : m_pages)
         page.reset();
     m_patternFilter.reset();
+    m_rqUtilDlg.reset();
     m_logDlg.reset();
     DestroyWindow();
 }
@@ -186,7 +194,6 @@ bool CKPA_CPDlg::OnInitDialog()
         if (auto* design = dynamic_cast<CFilterDesignDlg*>(Page(id)))
             design->ResetDefaults();
     }
-    ResetTwoWayPaths();
     InitControls();
     if (auto* mainPage = dynamic_cast<CMainDlg*>(Page(PageId::Main)))
         mainPage->ApplyInterface(1);
@@ -234,6 +241,9 @@ void CKPA_CPDlg::InitControls()
     TabSetCurSel(kTabRow0, 0);
     TabSetCurSel(kTabRow1, -1);
     TabSetCurSel(kTabRow2, -1);
+
+    ResetTwoWayRecords();
+    InitTwoWayView();
 
     QWidget* window = GetWindow();
     window->setGeometry(100, 100, 1350, 900);
@@ -423,6 +433,7 @@ void CKPA_CPDlg::UpdateConnectBox()
 
 void CKPA_CPDlg::OnTimer(int)
 {
+    RecomputeChangedTwoWay();
     UpdateConnectBox();
     // Without device-change notifications, a vanished USB-serial adapter shows as a
     // hang-up on its open port; look once a second.
@@ -485,6 +496,7 @@ void CKPA_CPDlg::OnClose()
         if (CKpaPage* page = Page(id))
             page->DestroyWindow();
     }
+    DestroyTwoWayWindows();
     WriteProfileString(profile_keys::kMainSection, profile_keys::kSlaveAddress, GetItemText(kSlaveAddress));
     m_closed = true;
     EndDialog(IDCANCEL);

@@ -19,13 +19,17 @@
 #include "platform/ui/qt_message_hub.h"
 #include "platform/user_notify.h"
 
+class CGraphExDlg;
+class CGraphExPDlg;
 class CLogDlg;
 class CKPA_CPDlg;
 class CRegisterMapDlg;
 class CManualAccess;
 class CPatternFilter;
 class CQMFDlg;
+class RQ_UtilDlg;
 class QEventLoop;
+struct FilterPreset;
 
 // One download as it was asked for: the file, the mode (0 a file of both chips,
 // 255 a file of one chip, 1 a coefficient file) and the chip selector (0 or 1 one
@@ -111,6 +115,8 @@ public:
     CLogDlg* LogWindow() const { return m_logDlg.get(); }
     // Held for the window's whole life; nothing here creates its window.
     CPatternFilter& PatternFilter() const { return *m_patternFilter; }
+    // The approval document dialog: held for the window's whole life, never given a window here.
+    RQ_UtilDlg* ApprovalDlg() const { return m_rqUtilDlg.get(); }
     static const TabEntry* FindTab(int row, int index);
     static int TabRowControl(int row);
 
@@ -223,6 +229,40 @@ public:
     // The Main page's "Save XML".
     void OnSaveXml();
 
+    // The two-way view (kpa_cp_dlg_two_way.cpp): its magnitude and phase windows,
+    // created hidden at start-up; the whole recompute from the pages; the
+    // "Show 2Way Spk" box; KPA_CMD_UPDATE_TWO_WAY, which recomputes while the view
+    // is shown; and the timer's step, which recomputes for the first filter page
+    // whose graph changed and clears its mark (true when it did).
+    CGraphExDlg* TwoWayMagnitudeWindow() const { return m_graphEx.get(); }
+    CGraphExPDlg* TwoWayPhaseWindow() const { return m_graphExP.get(); }
+    int TwoWayShown() const { return m_nTwoWayShown; }
+    void Update2WayGraph();
+    void OnShow2WaySpk();
+    void OnUpdateTwoWay();
+    bool RecomputeChangedTwoWay();
+
+    // Coefficient files of one chip (0 or 1), from the Output pages
+    // (kpa_cp_dlg_cfg.cpp); GUI thread.
+    void SaveCoefficientCfg(int chip);
+    void LoadCoefficientCfg(int chip);
+    // The progress bar at percent, drawn at once (for work on the GUI thread).
+    void SetProgressNow(int percent);
+
+    // The A/B preset slots (kpa_cp_dlg_presets.cpp); GUI thread. Buttons 1023 to
+    // 1032 are built hidden; Space on a focused Down button applies a slot too.
+    void OnSavePreset(int id);
+    void OnLoadPreset(int id);
+    void OnDownPreset(int id);
+    // 1 when the file was written.
+    int WriteFrPresetFile(const std::string& path, int includeDrc);
+    int WriteWfPresetFile(const std::string& path, int includeDrc);
+    // 0 when the file names no section (the slot is left as it was), else 1.
+    int LoadFrPresetSlot(uint8_t slot, const std::string& path);
+    int LoadWfPresetSlot(uint8_t slot, const std::string& path);
+    int ApplyPresetSlot(uint8_t slot);
+    void UpdateDownButtons();
+
     // One call of a refresh sequence: a page refreshed or loaded, and the bar
     // after it, the step's k-th multiple.
     struct RefreshStep {
@@ -258,12 +298,32 @@ private:
     bool RefuseDownload();
     CRegisterMapDlg* RegisterMap() const;
 
+    // kpa_cp_dlg_two_way.cpp
+    void InitTwoWayView();
+    void DestroyTwoWayWindows();
+    void HideTwoWayViewForOneChip();
+    // Path 0 (FR) from chip 1's pages, path 1 (WF) from chip 2's.
+    void FillTwoWayPath(int chip);
+    void CalcPathResponse(int chip);
+
     // kpa_cp_dlg_status.cpp
     bool ReplayDownload(const DownloadRequest& request, bool oneChip);
     StatusInformation CurrentInformation() const;
     void WriteChipSections(const std::string& path, int chip, int firstIndex, SoundComment sound, bool single);
     void ApplyFileHeader(const StatusHeader& header);
-    void KeepCfgWords(const std::vector<ReplayedWord>& words);
+    // holdChip: that chip's pages redraw holding their words also when the file
+    // had none for them (a load from an Output page).
+    void KeepCfgWords(const std::vector<ReplayedWord>& words, int holdChip = -1);
+    // The page's settings-file writer (single: chip 2 under chip 1's names).
+    void RunSectionWriter(PageId id, const std::string& path, bool single);
+
+    // kpa_cp_dlg_presets.cpp
+    void RegisterPresetHandlers();
+    int WritePresetFile(int chip, const std::string& path, int includeDrc);
+    int LoadPresetSlot(int chip, uint8_t slot, const std::string& path);
+    // Down: a part's registers and words to its chip, then its settings into the pages.
+    void WritePresetPart(int chip, const FilterPreset& part);
+    void ShowPresetPart(int chip, const FilterPreset& part);
     void RunRefreshSteps(const std::string& path, std::span<const RefreshStep> steps, double step);
     void SetProgressFromWorker(int percent);
     std::string ResolveDownloadPath(const std::string& path) const;
@@ -272,7 +332,11 @@ private:
     std::array<std::unique_ptr<CKpaPage>, kPageCount> m_pages;
     std::unique_ptr<CLogDlg> m_logDlg;
     std::unique_ptr<CPatternFilter> m_patternFilter;
+    std::unique_ptr<RQ_UtilDlg> m_rqUtilDlg;
     std::unique_ptr<CManualAccess> m_manual;
+    std::unique_ptr<CGraphExDlg> m_graphEx;
+    std::unique_ptr<CGraphExPDlg> m_graphExP;
+    int m_nTwoWayShown = 0;
     std::string m_moduleFolder;
     int m_volumeLink = 0;
     int m_prescalerLink = 0;

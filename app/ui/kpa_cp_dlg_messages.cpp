@@ -91,6 +91,12 @@ int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
     case WM_KPA_SAVE_XML:
         OnSaveXml();
         return 0;
+    case WM_KPA_SAVE_COEFF_CFG:
+        SaveCoefficientCfg(static_cast<int>(msg.wParam));
+        return 0;
+    case WM_KPA_LOAD_COEFF_CFG:
+        LoadCoefficientCfg(static_cast<int>(msg.wParam));
+        return 0;
     case kMsgWorkerEnded:
         OnWorkerEnded();
         return 0;
@@ -116,6 +122,10 @@ int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
         // A filter page's graph passes its arrow keys on, as keys pressed here.
         if (QtArrowKey(msg.wParam) != 0)
             ForwardArrowKey(static_cast<int>(msg.wParam));
+        return 0;
+    case WM_KPA_APPROVAL_WRITTEN:
+    case WM_KPA_APPROVAL_LOADED:
+        // The approval dialog has chosen its file; no document is written or read.
         return 0;
     default:
         // The readback, settings-file, export and marker messages
@@ -211,6 +221,9 @@ void CKPA_CPDlg::OnMainCommand(int64_t command, int64_t argument)
     case KPA_CMD_SAVE_SPEC_WF:
         OnSaveSpec(1);
         return;
+    case KPA_CMD_UPDATE_TWO_WAY:
+        OnUpdateTwoWay();
+        return;
     default:
         break;
     }
@@ -265,6 +278,7 @@ void CKPA_CPDlg::OnTwoChipLayout()
         if (twin && twin->HasWindow())
             twin->ShowWindow(twoChip);
     }
+    HideTwoWayViewForOneChip();
 }
 
 void CKPA_CPDlg::OnStartDownload(int64_t mode, const std::string& path)

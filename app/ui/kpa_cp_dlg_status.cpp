@@ -127,14 +127,7 @@ void CKPA_CPDlg::WriteChipSections(const std::string& path, int chip, int firstI
 {
     const std::string suffix = chip == 1 && !single ? " #2" : "";
     auto runWriter = [&](const ChipEntry& entry) {
-        const PageId id = chip == 0 ? entry.chipOne : entry.chipTwo;
-        CKpaPage* page = Page(id);
-        if (!page)
-            return;
-        const StatusPageHooks& hooks = m_statusHooks[static_cast<int>(id)];
-        const StatusPageHooks::Writer& writer = single ? hooks.writeSingle : hooks.write;
-        if (writer)
-            writer(*page, path);
+        RunSectionWriter(chip == 0 ? entry.chipOne : entry.chipTwo, path, single);
     };
     int index = firstIndex;
     for (const ChipEntry& entry : kChipEntries) {
@@ -151,6 +144,17 @@ void CKPA_CPDlg::WriteChipSections(const std::string& path, int chip, int firstI
     WriteSectionCount(path, index);
     for (const ChipEntry& entry : kUnlistedEntries)
         runWriter(entry);
+}
+
+void CKPA_CPDlg::RunSectionWriter(PageId id, const std::string& path, bool single)
+{
+    CKpaPage* page = Page(id);
+    if (!page)
+        return;
+    const StatusPageHooks& hooks = m_statusHooks[static_cast<int>(id)];
+    const StatusPageHooks::Writer& writer = single ? hooks.writeSingle : hooks.write;
+    if (writer)
+        writer(*page, path);
 }
 
 void CKPA_CPDlg::OnLoadStatus()
@@ -243,7 +247,7 @@ bool CKPA_CPDlg::ReplayDownload(const DownloadRequest& request, bool oneChip)
     return true;
 }
 
-void CKPA_CPDlg::KeepCfgWords(const std::vector<ReplayedWord>& words)
+void CKPA_CPDlg::KeepCfgWords(const std::vector<ReplayedWord>& words, int holdChip)
 {
     for (int chip = 0; chip < kChipCount; ++chip) {
         std::vector<CfgWord> design;
@@ -262,7 +266,7 @@ void CKPA_CPDlg::KeepCfgWords(const std::vector<ReplayedWord>& words)
             {chip == 0 ? PageId::QMF : PageId::QMFWF, &split},
         };
         for (const auto& [id, kept] : targets) {
-            if (kept->empty())
+            if (kept->empty() && chip != holdChip)
                 continue;
             RunOnGuiThread([this, id = id, kept = kept] {
                 CKpaPage* page = Page(id);

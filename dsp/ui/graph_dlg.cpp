@@ -1,38 +1,16 @@
 #include "dsp/ui/graph_dlg.h"
 
 #include <QEvent>
-#include <QFont>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QWidget>
 
 #include "dsp/graph_layout.h"
 #include "dsp/graph_painter.h"
+#include "dsp/ui/caption_drag.h"
 #include "dsp/ui/qt_graph_canvas.h"
 #include "platform/ui/arrow_keys.h"
-#include "platform/ui/qt_font_family.h"
 #include "platform/ui/qt_message_hub.h"
-
-namespace {
-
-// GDI's "Tahoma", 13 pixels of cell height, is about 11 pixels of em height.
-QFont GraphFont()
-{
-    QFont font(InstalledFontFamily("Tahoma"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    font.setWeight(QFont::Normal);
-    return font;
-}
-
-KpaPoint ToKpa(QPoint p)
-{
-    return {p.x(), p.y()};
-}
-
-}  // namespace
 
 CGraphDlg::CGraphDlg() : CDialog(kGraphTemplate), m_pPlot(std::make_unique<GraphPlotData>())
 {
@@ -65,7 +43,7 @@ bool CGraphDlg::OnInitDialog()
 void CGraphDlg::OnDestroyWindow()
 {
     m_bDragging = false;
-    m_bMoving = false;
+    m_caption.Cancel();
 }
 
 int CGraphDlg::InitGraph(const GraphSettings& settings, const GraphPlotData& layout)
@@ -117,22 +95,8 @@ bool CGraphDlg::IsCurveBoxChecked(int id) const
 
 bool CGraphDlg::OnWindowEvent(QEvent* event)
 {
-    switch (event->type()) {
-    case QEvent::Paint:
-        OnPaint();
-        return true;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-        OnMouseEvent(*static_cast<QMouseEvent*>(event));
-        return true;
-    case QEvent::Close:
-        // A tool window of its owner: only the owner ends it, with DestroyWindow.
-        event->ignore();
-        return true;
-    default:
-        return false;
-    }
+    return HandleGraphWindowEvent(event, [this] { OnPaint(); },
+                                  [this](const QMouseEvent& mouse) { OnMouseEvent(mouse); });
 }
 
 bool CGraphDlg::PreTranslateKey(int, QKeyEvent* event)
@@ -152,49 +116,26 @@ bool CGraphDlg::PreTranslateKey(int, QKeyEvent* event)
 
 void CGraphDlg::OnPaint()
 {
-    QWidget* window = GetWindow();
-    const qreal ratio = window->devicePixelRatioF();
-    QImage buffer(window->size() * ratio, QImage::Format_RGB32);
-    buffer.setDevicePixelRatio(ratio);
-    buffer.fill(Qt::white);
-    {
-        QPainter bufferPainter(&buffer);
-        bufferPainter.setFont(GraphFont());
-        CQtGraphCanvas canvas(bufferPainter, m_pPlot->pens);
-        PaintGraph(*m_pPlot, {0, 0, window->width(), window->height()}, m_rcPlot, m_crBackground, canvas);
-    }
-    QPainter painter(window);
-    painter.drawImage(0, 0, buffer);
+    PaintGraphBuffered(GetWindow(), m_pPlot->pens, [this](IGraphCanvas& canvas, const GraphRect& client) {
+        PaintGraph(*m_pPlot, client, m_rcPlot, m_crBackground, canvas);
+    });
 }
 
 void CGraphDlg::OnMouseEvent(const QMouseEvent& event)
 {
     const QPoint pos = event.position().toPoint();
-    const QPoint global = event.globalPosition().toPoint();
     switch (event.type()) {
     case QEvent::MouseButtonPress:
         if (event.button() != Qt::LeftButton)
             return;
-        if (pos.y() >= 0 && pos.y() < kCaptionHeight) {
-            // The caption strip moves the window, as a title bar would.
-            m_bMoving = true;
-            m_ptPressGlobal = ToKpa(global);
-            const WindowRect frame = GetWindowRect();
-            m_ptStartPos = {frame.x, frame.y};
-            OnCaptionMoved();
+        // The caption strip moves the window, as a title bar would.
+        if (m_caption.Press(*this, event, pos.y() >= 0 && pos.y() < kCaptionHeight, m_ptOffset))
             return;
-        }
         OnLButtonDown(pos.x(), pos.y());
         return;
     case QEvent::MouseMove:
-        if (m_bMoving) {
-            if (event.buttons() & Qt::LeftButton) {
-                MoveWindow(m_ptStartPos.x + global.x() - m_ptPressGlobal.x,
-                           m_ptStartPos.y + global.y() - m_ptPressGlobal.y);
-                OnCaptionMoved();
-            }
+        if (m_caption.Move(*this, event, m_ptOffset))
             return;
-        }
         // Windows' key state: the left button and no other button, no Shift, no Ctrl.
         OnMouseMove(pos.x(), pos.y(),
                     event.buttons() == Qt::LeftButton &&
@@ -203,9 +144,8 @@ void CGraphDlg::OnMouseEvent(const QMouseEvent& event)
     case QEvent::MouseButtonRelease:
         if (event.button() != Qt::LeftButton)
             return;
-        if (!m_bMoving)
+        if (!m_caption.Release(event))
             m_bDragging = false;
-        m_bMoving = false;
         return;
     default:
         return;
@@ -256,12 +196,3 @@ void CGraphDlg::OnArrowKey(int virtualKey, int repeat)
         PostKpaMessage(m_pOwner, kGraphKeyDownMessage, virtualKey, repeat);
 }
 
-void CGraphDlg::OnCaptionMoved()
-{
-    QWidget* window = GetWindow();
-    QWidget* parent = window->parentWidget();
-    QPoint origin;
-    if (parent)
-        origin = parent->isWindow() ? parent->frameGeometry().topLeft() : parent->mapToGlobal(QPoint(0, 0));
-    m_ptOffset = ToKpa(window->frameGeometry().topLeft() - origin);
-}

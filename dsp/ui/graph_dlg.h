@@ -7,6 +7,7 @@
 
 #include "dsp/graph_canvas.h"
 #include "dsp/graph_plot_data.h"
+#include "dsp/ui/caption_drag.h"
 #include "platform/kpa_messages.h"
 #include "platform/ui/qt_dialog.h"
 #include "res/graph_template.h"
@@ -80,7 +81,6 @@ private:
     void OnMouseMove(int x, int y, bool leftButtonAlone);
     void OnCurveBoxClicked();
     void OnArrowKey(int virtualKey, int repeat);
-    void OnCaptionMoved();
     int64_t MarkerMessageWParam() const;
 
     std::unique_ptr<GraphPlotData> m_pPlot;
@@ -89,8 +89,5 @@ private:
     GraphRect m_rcPlot;
     bool m_bDragging = false;
     CMessageTarget* m_pOwner = nullptr;
-    // A press on the caption strip moves the window until the button goes up.
-    bool m_bMoving = false;
-    KpaPoint m_ptPressGlobal;
-    KpaPoint m_ptStartPos;
+    CCaptionDrag m_caption;
 };

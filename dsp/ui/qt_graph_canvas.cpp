@@ -4,12 +4,19 @@
 #include <cmath>
 
 #include <QColor>
+#include <QEvent>
+#include <QFont>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLineF>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
 #include <QRect>
 #include <QString>
+#include <QWidget>
+
+#include "platform/ui/qt_font_family.h"
 
 namespace {
 
@@ -134,9 +141,66 @@ void CQtGraphCanvas::DrawText(const std::string& text, const GraphRect& rc, Grap
     const QString qtext = QString::fromStdString(text);
     m_painter.save();
     m_painter.setClipRect(box);
-    const QRect extent = m_painter.fontMetrics().boundingRect(box, flags, qtext);
+    // The boxes are sized for the Windows font's narrow digits; where the font found
+    // here is wider, the text is squeezed into its box instead of losing its sign.
+    const int width = m_painter.fontMetrics().horizontalAdvance(qtext);
+    QRect target = box;
+    if (width > box.width() && width > 0) {
+        const qreal squeeze = static_cast<qreal>(box.width()) / width;
+        m_painter.translate(box.left(), 0);
+        m_painter.scale(squeeze, 1.0);
+        target = QRect(0, box.top(), width, box.height());
+    }
+    const QRect extent = m_painter.fontMetrics().boundingRect(target, flags, qtext);
     m_painter.fillRect(extent, ToQColor(background));
     m_painter.setPen(Qt::black);
-    m_painter.drawText(box, flags, qtext);
+    m_painter.drawText(target, flags, qtext);
     m_painter.restore();
+}
+
+QFont GraphFont()
+{
+    // GDI's "Tahoma", 13 pixels of cell height, is about 11 pixels of em height.
+    QFont font(InstalledFontFamily("Tahoma"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+void PaintGraphBuffered(QWidget* window, const GraphPenTable& pens,
+                        const std::function<void(IGraphCanvas& canvas, const GraphRect& client)>& paint)
+{
+    const qreal ratio = window->devicePixelRatioF();
+    QImage buffer(window->size() * ratio, QImage::Format_RGB32);
+    buffer.setDevicePixelRatio(ratio);
+    buffer.fill(Qt::white);
+    {
+        QPainter bufferPainter(&buffer);
+        bufferPainter.setFont(GraphFont());
+        CQtGraphCanvas canvas(bufferPainter, pens);
+        paint(canvas, {0, 0, window->width(), window->height()});
+    }
+    QPainter painter(window);
+    painter.drawImage(0, 0, buffer);
+}
+
+bool HandleGraphWindowEvent(QEvent* event, const std::function<void()>& paint,
+                            const std::function<void(const QMouseEvent&)>& mouse)
+{
+    switch (event->type()) {
+    case QEvent::Paint:
+        paint();
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        mouse(*static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::Close:
+        event->ignore();
+        return true;
+    default:
+        return false;
+    }
 }

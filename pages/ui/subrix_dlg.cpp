@@ -35,16 +35,6 @@ constexpr int kSpecialMode = 2;
 constexpr int kNormalBiquad = 1;
 constexpr int kBypass = 0;
 
-// An edit that takes digits only (ES_NUMBER): typed characters other than digits
-// are refused; editing keys pass.
-bool IsRefusedByDigitEdit(const QKeyEvent* event)
-{
-    const QString text = event->text();
-    if (text.isEmpty() || !text.at(0).isPrint())
-        return false;
-    return !(text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9'));
-}
-
 bool FieldIsSpecial(uint8_t byte, int shift)
 {
     return ((byte >> shift) & 0x03) == kSpecialMode;

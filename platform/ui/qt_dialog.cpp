@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFocusEvent>
@@ -371,6 +372,16 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
         grid->setSelectionMode(QAbstractItemView::SingleSelection);
         return grid;
     }
+    case ControlKind::DatePicker: {
+        auto* picker = new QDateTimeEdit(m_window);
+        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        picker->setCalendarPopup(true);
+        // The Windows control's range, starting at the current time as it does.
+        picker->setDateTimeRange(QDateTime(QDate(1601, 1, 1), QTime(0, 0)),
+                                 QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
+        picker->setDateTime(QDateTime::currentDateTime());
+        return picker;
+    }
     case ControlKind::Frame:
         break;
     }
@@ -425,6 +436,10 @@ void CDialog::ConnectControl(int id, QWidget* control, ControlKind kind)
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
         QObject::connect(plain, &QPlainTextEdit::textChanged, m_window,
                          [this, id] { Fire(m_edited, id, GetItemText(id)); });
+    } else if (auto* picker = qobject_cast<QDateTimeEdit*>(control)) {
+        // Set from code under a signal blocker: a change here is the user's.
+        QObject::connect(picker, &QDateTimeEdit::dateTimeChanged, m_window,
+                         [this, id] { Fire(m_dateChange, id, DateGetTime(id)); });
     } else if (kind == ControlKind::Slider) {
         ConnectSlider(id, control);
     } else if (kind == ControlKind::Grid) {
@@ -729,4 +744,10 @@ void CDialog::OnGridSelChange(int id, CellHook handler)
 {
     AssertGuiThread();
     m_gridSelChange[id] = std::move(handler);
+}
+
+void CDialog::OnDateChange(int id, TimeHook handler)
+{
+    AssertGuiThread();
+    m_dateChange[id] = std::move(handler);
 }

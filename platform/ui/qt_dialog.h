@@ -212,6 +212,12 @@ public:
     void GridSetItemFormat(int id, int row, int column, uint32_t format);
     std::string GridGetItemText(int id, int row, int column) const;
 
+    // Date pickers hold a time as seconds since 1970 (a 64-bit time_t) and show its
+    // local date, as the Windows control shows a CTime; the time of day set last
+    // stays with the date the user picks. 0 without a window.
+    void DateSetTime(int id, int64_t time);
+    int64_t DateGetTime(int id) const;
+
     // User-signal hooks; register them in the constructor.
     void OnClicked(int id, std::function<void()> handler);
     void OnActivated(int id, std::function<void(int index)> handler);
@@ -241,6 +247,8 @@ public:
     // A grid cell's text committed by the user, and the current cell moved by the user.
     void OnGridEndEdit(int id, std::function<void(int row, int column, const std::string& text)> handler);
     void OnGridSelChange(int id, std::function<void(int row, int column)> handler);
+    // A date picker's date changed by the user (DTN_DATETIMECHANGE); time as DateGetTime.
+    void OnDateChange(int id, std::function<void(int64_t time)> handler);
 
 protected:
     // Called once the controls exist; fill them from the object's state here.
@@ -268,6 +276,7 @@ private:
     using TextHook = std::function<void(const std::string&)>;
     using CellHook = std::function<void(int, int)>;
     using CellTextHook = std::function<void(int, int, const std::string&)>;
+    using TimeHook = std::function<void(int64_t)>;
 
     void BuildControls();
     void ForgetWindow();
@@ -312,6 +321,7 @@ private:
     std::map<int, IntHook> m_tabClick;
     std::map<int, CellTextHook> m_gridEndEdit;
     std::map<int, CellHook> m_gridSelChange;
+    std::map<int, TimeHook> m_dateChange;
     int m_dispatchDepth = 0;
     // The control last reported by OnSetFocus, 0 when none.
     int m_focusId = 0;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
@@ -521,4 +522,21 @@ void CDialog::FormatGridCells(int id)
             item->setBackground(fixed ? header : QBrush());
         }
     }
+}
+
+void CDialog::DateSetTime(int id, int64_t time)
+{
+    AssertGuiThread();
+    auto* picker = qobject_cast<QDateTimeEdit*>(GetControl(id));
+    if (!picker)
+        return;
+    const QSignalBlocker block(picker);
+    picker->setDateTime(QDateTime::fromSecsSinceEpoch(time));
+}
+
+int64_t CDialog::DateGetTime(int id) const
+{
+    AssertGuiThread();
+    auto* picker = qobject_cast<QDateTimeEdit*>(GetControl(id));
+    return picker ? picker->dateTime().toSecsSinceEpoch() : 0;
 }

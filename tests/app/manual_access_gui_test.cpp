@@ -213,7 +213,8 @@ TEST_F(ManualAccess, SpaceOnTheDownButtonsSwitchesPresetSlots)
     EXPECT_EQ(Text(1032), "Down");
     EXPECT_EQ(Window().GetFocusId(), 1031);
 
-    // The main window sets no slot applier yet; the hook gets the other slot.
+    // The main window's hook applies a slot (ApplyPresetSlot); one of the test's
+    // own shows which: the other one.
     CManualAccess access(Window());
     std::vector<int> appliedSlots;
     access.SetPresetApplier([&](int slot) { appliedSlots.push_back(slot); });

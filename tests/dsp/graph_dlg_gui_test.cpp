@@ -14,13 +14,16 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
 #include "dsp/frequency_table.h"
+#include "dsp/graph_style.h"
 #include "dsp/ui/graph_dlg.h"
+#include "dsp/ui/qt_graph_canvas.h"
 #include "platform/ui/qt_message_hub.h"
 #include "tests/support/qt_program_state_scope.h"
 
@@ -513,5 +516,45 @@ TEST(GraphRendering, BothLayoutsRenderToFiles)
             onZero += IsDark(back.pixel(x, c.zero)) ? 1 : 0;
         EXPECT_GT(onZero, c.size.width() / 5);
         SaveRendering(back, QString::fromLatin1(c.file));
+    }
+}
+
+// The y labels' boxes are 15 pixels wide, made for the Windows font's narrow
+// digits. A label wider than its box in the font found here is squeezed into the
+// box, so "-18" keeps its sign instead of showing as "18".
+TEST(GraphCanvasText, ALabelWiderThanItsBoxIsSqueezedIntoIt)
+{
+    const GraphPenTable pens = MakeGraphPens();
+    auto render = [&](const std::string& text) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(GraphFont());
+        CQtGraphCanvas canvas(painter, pens);
+        canvas.DrawText(text, {0, 5, 15, 25}, GraphTextAlign::kRight, GraphColor{0x00FFFFFF});
+        return image;
+    };
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter probePainter(&probe);
+    probePainter.setFont(GraphFont());
+    const int width = probePainter.fontMetrics().horizontalAdvance("-18");
+    probePainter.end();
+    if (width <= 15)
+        GTEST_SKIP() << "this font's \"-18\" fits its box (" << width << " px)";
+
+    const QImage negative = render("-18");
+    const QImage positive = render("18");
+    // Clipped, "-18" would show exactly the pixels of "18" right of its sign; squeezed,
+    // its digits move.
+    int differing = 0;
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 5; x < 15; ++x)
+            differing += negative.pixel(x, y) != positive.pixel(x, y) ? 1 : 0;
+    }
+    EXPECT_GT(differing, 10);
+    // Nothing is drawn outside the box.
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 15; x < 40; ++x)
+            ASSERT_EQ(negative.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
     }
 }

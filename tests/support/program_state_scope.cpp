@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "files/pattern_input.h"
+#include "files/preset_slot.h"
 #include "link/device_manager.h"
 #include "link/register_images.h"
 #include "pages/subrix_curve.h"
@@ -28,6 +29,7 @@ void ResetProgramState()
     ResetSharedState();
     ResetSubrixState();
     ResetPatternInputState();
+    ResetPresetSlots();
     ResetRegisterImages();
     g_OnBoardMode = 0;
     g_LocalEcho = 1;

@@ -1,0 +1,22 @@
+#include "files/preset_slot.h"
+
+std::array<PresetSlot, 2> g_PresetSlots;
+
+void ResetPresetSlots()
+{
+    for (PresetSlot& slot : g_PresetSlots)
+        slot = PresetSlot{};
+}
+
+bool AppendPresetPair(FilterPreset& part, uint8_t reg, uint8_t value)
+{
+    if (part.registerPairCount >= part.registerPairs.size())
+        return false;
+    part.registerPairs[part.registerPairCount++] = {reg, value};
+    return true;
+}
+
+bool IsPresetSlotReady(const PresetSlot& slot, bool twoChip)
+{
+    return slot.fr.loaded != 0 && (!twoChip || slot.wf.loaded != 0);
+}
