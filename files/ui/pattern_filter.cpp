@@ -1,6 +1,8 @@
 #include "files/ui/pattern_filter.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include <QEvent>
 #include <QWidget>
@@ -60,9 +62,8 @@ CurveInts SumCurves(const CurveInts& a, const CurveInts& b)
 
 bool FileExists(const std::string& path)
 {
-    std::string ignored;
-    bool missing = false;
-    return !path.empty() && (ReadWholeFile(path, ignored, &missing) || !missing);
+    std::error_code ignored;
+    return !path.empty() && std::filesystem::exists(path, ignored);
 }
 
 }  // namespace
