@@ -24,6 +24,7 @@ class CLogDlg;
 class CKPA_CPDlg;
 class CRegisterMapDlg;
 class CManualAccess;
+class CPatternFilter;
 class CQMFDlg;
 class RQ_UtilDlg;
 struct ChipExportValues;
@@ -112,6 +113,8 @@ public:
 
     CKpaPage* Page(PageId id) const;
     CLogDlg* LogWindow() const { return m_logDlg.get(); }
+    // Held for the window's whole life; nothing here creates its window.
+    CPatternFilter& PatternFilter() const { return *m_patternFilter; }
     // The approval document dialog: held for the window's whole life, never given a window here.
     RQ_UtilDlg* ApprovalDlg() const { return m_rqUtilDlg.get(); }
     static const TabEntry* FindTab(int row, int index);
@@ -332,6 +335,7 @@ private:
     std::string m_versionText;
     std::array<std::unique_ptr<CKpaPage>, kPageCount> m_pages;
     std::unique_ptr<CLogDlg> m_logDlg;
+    std::unique_ptr<CPatternFilter> m_patternFilter;
     std::unique_ptr<RQ_UtilDlg> m_rqUtilDlg;
     std::unique_ptr<CManualAccess> m_manual;
     std::unique_ptr<CGraphExDlg> m_graphEx;
