@@ -1,7 +1,9 @@
 #include "filter/spl_file.h"
 
 #include "dsp/frequency_table.h"
+#include "platform/atomic_file.h"
 #include "platform/c_format.h"
+#include "platform/user_notify.h"
 
 std::string FormatSplFile(const CurveInts& eqDb65536, const SplCurveDb& db, const SplCurveDb& phase)
 {
@@ -40,4 +42,14 @@ SplFilePoints ParseSplFile(std::string_view text)
         ++points.count;
     }
     return points;
+}
+
+std::optional<SplFilePoints> ReadSplFile(const std::string& path)
+{
+    std::string text;
+    if (!ReadWholeFile(path, text)) {
+        NotifyUser("Can not fine SPL.txt");
+        return std::nullopt;
+    }
+    return ParseSplFile(text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,3 +25,7 @@ struct SplFilePoints {
     std::array<double, kSplFileLines> phase{};
 };
 SplFilePoints ParseSplFile(std::string_view text);
+
+// Reads and parses the file; a file that cannot be read tells the user
+// "Can not fine SPL.txt" and gives nothing.
+std::optional<SplFilePoints> ReadSplFile(const std::string& path);

@@ -14,6 +14,7 @@
 #include "dsp/ui/graph_dlg.h"
 #include "dsp/ui/graph_ex_dlg.h"
 #include "dsp/ui/graph_ex_p_dlg.h"
+#include "files/ui/pattern_filter.h"
 #include "state/shared_state.h"
 #include "app/ui/main_dlg.h"
 #include "filter/two_way_model.h"
@@ -70,6 +71,7 @@ CKPA_CPDlg::CKPA_CPDlg(PageFactories pages, std::string versionText, StatusPageH
         if (pages[i])
             m_pages[i] = pages[i](*this);
     }
+    m_patternFilter = std::make_unique<CPatternFilter>(this);
     m_rqUtilDlg = std::make_unique<RQ_UtilDlg>(this);
     for (int row = 0; row < 3; ++row) {
         OnTabSelChange(TabRowControl(row), [this, row](int index) { OnSelChangeTab(row, index); });
@@ -115,6 +117,7 @@ CKPA_CPDlg::~CKPA_CPDlg()
     // Pages first: their windows are children of ours.
     for (auto& page : m_pages)
         page.reset();
+    m_patternFilter.reset();
     m_rqUtilDlg.reset();
     m_logDlg.reset();
     DestroyWindow();

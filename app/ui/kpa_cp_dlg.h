@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "app/ui/status_page_hooks.h"
-#include "files/chip_export_values.h"
 #include "files/compare_snapshot.h"
 #include "files/excel_workbook.h"
 #include "files/status_file.h"
@@ -28,8 +27,10 @@ class CLogDlg;
 class CKPA_CPDlg;
 class CRegisterMapDlg;
 class CManualAccess;
+class CPatternFilter;
 class CQMFDlg;
 class RQ_UtilDlg;
+struct ChipExportValues;
 class QEventLoop;
 struct FilterPreset;
 
@@ -115,6 +116,8 @@ public:
 
     CKpaPage* Page(PageId id) const;
     CLogDlg* LogWindow() const { return m_logDlg.get(); }
+    // Held for the window's whole life; nothing here creates its window.
+    CPatternFilter& PatternFilter() const { return *m_patternFilter; }
     // The approval document dialog: held for the window's whole life, never given a window here.
     RQ_UtilDlg* ApprovalDlg() const { return m_rqUtilDlg.get(); }
     static const TabEntry* FindTab(int row, int index);
@@ -216,7 +219,7 @@ public:
     bool XmlFlag() const { return m_xmlFlag; }
     void SetXmlFlag(bool on) { m_xmlFlag = on; }
 
-    // Exports (kpa_cp_dlg_xml.cpp); GUI thread.
+    // Exports (kpa_cp_dlg_xml.cpp, kpa_cp_dlg_c_header.cpp); GUI thread.
     // One chip's words and registers as its pages and image hold them now.
     ChipExportValues ChipExportValuesOf(int chip);
     // One coefficient XML document; countryIndex as CMainDlg::GetCountryText takes
@@ -228,6 +231,10 @@ public:
     void ExportXml(const std::string& statusPath, const std::string& fileName, uint8_t chipSelect);
     // The Main page's "Save XML".
     void OnSaveXml();
+    // The Output pages' "Export C": the C header of chip 0 or 1.
+    void OnExportCHeader(int64_t chip);
+    // The header's sections and its Init function for the chip, appended to text.
+    void WriteCHeaderSections(std::string& text, int chip);
 
     // The two-way view (kpa_cp_dlg_two_way.cpp): its magnitude and phase windows,
     // created hidden at start-up; the whole recompute from the pages; the
@@ -360,6 +367,7 @@ private:
     std::string m_versionText;
     std::array<std::unique_ptr<CKpaPage>, kPageCount> m_pages;
     std::unique_ptr<CLogDlg> m_logDlg;
+    std::unique_ptr<CPatternFilter> m_patternFilter;
     std::unique_ptr<RQ_UtilDlg> m_rqUtilDlg;
     std::unique_ptr<CManualAccess> m_manual;
     std::unique_ptr<CGraphExDlg> m_graphEx;

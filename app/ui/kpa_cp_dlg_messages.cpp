@@ -7,6 +7,7 @@
 #include "state/shared_state.h"
 #include "app/ui/main_dlg.h"
 #include "dsp/ui/graph_dlg.h"
+#include "files/ui/pattern_filter.h"
 #include "filter/ui/filter_design_dlg.h"
 #include "platform/ui/arrow_keys.h"
 #include "app/register_defaults.h"
@@ -117,6 +118,9 @@ int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
     case WM_KPA_LOAD_COEFF_CFG:
         LoadCoefficientCfg(static_cast<int>(msg.wParam));
         return 0;
+    case WM_KPA_EXPORT_C_HEADER:
+        OnExportCHeader(msg.wParam);
+        return 0;
     case kMsgWorkerEnded:
         OnWorkerEnded();
         return 0;
@@ -131,6 +135,13 @@ int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
     case WM_KPA_GRAPH_MARKER_SELECT:
         OnGraphMarkerSelect(msg.wParam, msg.lParam);
         return 0;
+    case WM_KPA_PATTERN_RECOMPUTE:
+    case WM_KPA_PATTERN_MARKER_DRAG:
+    case WM_KPA_PATTERN_SELECT_BAND:
+    case WM_KPA_PATTERN_REDRAW:
+        // The pattern filter's graphs belong to this window; the page acts on
+        // their messages only while it has a window.
+        return SendKpaMessage(m_patternFilter.get(), msg);
     case kGraphKeyDownMessage:
         // A filter page's graph passes its arrow keys on, as keys pressed here.
         if (QtArrowKey(msg.wParam) != 0)
@@ -141,7 +152,7 @@ int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
         // The approval dialog has chosen its file; no document is written or read.
         return 0;
     default:
-        // The readback, settings-file, export, pattern-filter and marker messages
+        // The readback, settings-file, export and marker messages
         // reach pages that plug in later; an unknown message does nothing.
         return 0;
     }

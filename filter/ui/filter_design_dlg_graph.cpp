@@ -10,7 +10,6 @@
 #include "platform/atomic_file.h"
 #include "platform/c_format.h"
 #include "platform/ui/qt_file_dialog.h"
-#include "platform/user_notify.h"
 #include "res/filter_design_template.h"
 
 using namespace filter_design_ids;
@@ -218,15 +217,12 @@ void CFilterDesignDlg::LoadSplFile(int s)
     const std::optional<std::string> path = GetFileDialog().GetPath(GetWindow(), SplFileRequest(false));
     if (!path)
         return;
-    std::string text;
-    if (!ReadWholeFile(*path, text)) {
-        NotifyUser("Can not fine SPL.txt");
+    const std::optional<SplFilePoints> points = ReadSplFile(*path);
+    if (!points)
         return;
-    }
-    const SplFilePoints points = ParseSplFile(text);
-    for (int i = 0; i < points.count; ++i) {
-        m_splDb[s][i] = points.db[i];
-        m_splPhase[s][i] = points.phase[i];
+    for (int i = 0; i < points->count; ++i) {
+        m_splDb[s][i] = points->db[i];
+        m_splPhase[s][i] = points->phase[i];
     }
     m_nSplLoaded[s] = 1;
     RefreshGraph(0);

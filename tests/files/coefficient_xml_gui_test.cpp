@@ -1,6 +1,7 @@
 // The coefficient XML documents of the real main window: the default state byte
 // for byte, "Save XML" and the XML beside a saved settings file with the XML
 // flag on, the Main page's texts, the pages' words, both chips, and failures.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "res/main_page_template.h"
 #include "state/shared_state.h"
 #include "tests/files/outside_tools.h"
+#include "tests/files/save_dialog_check.h"
 #include "tests/files/status_test_support.h"
 #include "tests/filter/filter_design_fixture.h"
 
@@ -123,13 +125,7 @@ TEST_F(CoefficientXmlExport, SaveXmlWritesThePairNamedAfterTheChosenFile)
     EXPECT_EQ(FileBytes(Out("set_peq_stand_KR.xml")), Fixture("peq_default.xml"));
     EXPECT_EQ(FileBytes(Out("set_drc_KR.xml")), Fixture("drc_default.xml"));
 
-    const std::vector<FileDialogRequest> requests = State().Files().Requests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_TRUE(requests[0].save);
-    EXPECT_TRUE(requests[0].overwritePrompt);
-    EXPECT_EQ(requests[0].defaultExt, "xml");
-    EXPECT_EQ(requests[0].fileName, "");
-    EXPECT_EQ(requests[0].filter, "xml File(*.xml)|*.xml|All File(*.*)|*.*|");
+    ExpectOneSaveDialog(State().Files().Requests(), "xml", "xml File(*.xml)|*.xml|All File(*.*)|*.*|");
 
     // An old pair is replaced; a cancelled choice writes nothing.
     WriteFileBytes(Out("set_drc_KR.xml"), "old");

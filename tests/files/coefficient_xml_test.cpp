@@ -3,8 +3,8 @@
 // and how free text is kept well-formed.
 #include "files/coefficient_xml.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,10 +83,19 @@ protected:
     Children ChildrenOf(const std::string& text, int n)
     {
         const std::string listed = XPath(text, StrPrintf("/test/*[%d]/*", n));
+        // "<tag>text</tag>" one after the other, as xmllint lists them.
         Children children;
-        static const std::regex element("<([A-Za-z0-9_.]+)>([^<]*)</\\1>");
-        for (auto it = std::sregex_iterator(listed.begin(), listed.end(), element); it != std::sregex_iterator(); ++it)
-            children.emplace_back((*it)[1].str(), (*it)[2].str());
+        for (size_t at = listed.find('<'); at != std::string::npos; at = listed.find('<', at)) {
+            const size_t close = listed.find('>', at);
+            if (close == std::string::npos)
+                break;
+            const std::string tag = listed.substr(at + 1, close - at - 1);
+            const size_t end = listed.find("</" + tag + ">", close);
+            if (end == std::string::npos)
+                break;
+            children.emplace_back(tag, listed.substr(close + 1, end - close - 1));
+            at = end + tag.size() + 3;
+        }
         return children;
     }
 

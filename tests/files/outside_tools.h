@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <sys/wait.h>
 
@@ -60,6 +61,52 @@ inline std::string XmllintXPath(const std::string& path, const std::string& expr
     ok = RunCommand("xmllint --xpath " + Quoted(expression) + " " + Quoted(path) + " 2>&1", &out) == 0;
     if (!out.empty() && out.back() == '\n')
         out.pop_back();
+    return out;
+}
+
+// A stub of the firmware's Drv_config.h that the C header includes, and a main
+// that runs the header's Init and prints every table it hands to a writer: a
+// line "1 <count>" or "4 <count>", then one "RR VV" or "RR VVVVVVVV" line per
+// entry. gcc then reads the header as a firmware build would.
+constexpr const char* kDrvConfigStub =
+    "typedef struct { unsigned char reg; unsigned char value; } INIT_STRUCT;\n"
+    "typedef struct { unsigned char reg; unsigned long value; } COEFFICIENT_STRUCT;\n"
+    "#define getArgument(table) (table), (int)(sizeof(table) / sizeof((table)[0]))\n"
+    "void ExportC_write1byte(const INIT_STRUCT* table, int count);\n"
+    "void ExportC_write4byte(const COEFFICIENT_STRUCT* table, int count);\n";
+constexpr const char* kReplayMain =
+    "#include <stdio.h>\n"
+    "#include <Drv_config.h>\n"
+    "void Init(void);\n"
+    "void ExportC_write1byte(const INIT_STRUCT* t, int n)\n"
+    "{ printf(\"1 %d\\n\", n); for (int i = 0; i < n; ++i) printf(\"%02X %02X\\n\", t[i].reg, t[i].value); }\n"
+    "void ExportC_write4byte(const COEFFICIENT_STRUCT* t, int n)\n"
+    "{ printf(\"4 %d\\n\", n); for (int i = 0; i < n; ++i) printf(\"%02X %08lX\\n\", t[i].reg, t[i].value); }\n"
+    "int main(void) { Init(); return 0; }\n";
+
+// Compiles the C header at path with the stub and the main above (in folder) and
+// runs it; what it printed, or gcc's complaint with ok false.
+inline std::string ReplayCHeader(const std::string& path, const std::string& folder, bool& ok)
+{
+    const std::string stubDir = folder + "/stub";
+    std::filesystem::create_directories(stubDir);
+    for (const auto& [file, text] : {std::pair<std::string, const char*>{stubDir + "/Drv_config.h", kDrvConfigStub},
+                                     {folder + "/replay_main.c", kReplayMain}}) {
+        std::FILE* f = std::fopen(file.c_str(), "wb");
+        ok = f && std::fputs(text, f) >= 0;
+        if (f)
+            std::fclose(f);
+        if (!ok)
+            return "cannot write " + file;
+    }
+    const std::string program = folder + "/replay";
+    std::string out;
+    ok = RunCommand("gcc -std=gnu11 -I" + Quoted(stubDir) + " -o " + Quoted(program) + " -x c " + Quoted(path) + " " +
+                        Quoted(folder + "/replay_main.c") + " 2>&1",
+                    &out) == 0;
+    if (!ok)
+        return out;
+    ok = RunCommand(Quoted(program), &out) == 0;
     return out;
 }
 

@@ -68,7 +68,7 @@ TEST_F(FilterSettingsTest, SectionsStandInThePagesOrderWithTheParameterSectionsO
         extras.anyApeqMode = c.apeq;
         ASSERT_TRUE(WriteFilterSettings(path, FilterSectionNames{c.prefix}, bands, extras));
         EXPECT_EQ(SectionOrder(ReadBytes(path)), ExpectedOrder(c.prefix, c.apeq));
-        const std::vector<std::string> lines = ReadWithConfigParser(path);
+        const std::vector<std::string> lines = ConfigParserLines(path);
         const size_t perApeqSection = c.apeq ? 5 * 6 : 0;
         // 16 bands of four keys, four APEQ sections of six, two channels, four LC texts.
         EXPECT_EQ(lines.size(), 16 * 4 + 4 * 6 + 2 + 4 + perApeqSection);
@@ -94,7 +94,7 @@ TEST_F(FilterSettingsTest, ValuesAreTheMembersInTheirFormats)
     extras.lc = {"22", "1000", "220", "4"};
     extras.anyApeqMode = true;
     ASSERT_TRUE(WriteFilterSettings(path, FilterSectionNames{}, bands, extras));
-    const std::vector<std::string> lines = ReadWithConfigParser(path);
+    const std::vector<std::string> lines = ConfigParserLines(path);
     auto has = [&](const std::string& section, const std::string& key, const std::string& value) {
         return std::find(lines.begin(), lines.end(), section + "\x1f" + key + "\x1f" + value) != lines.end();
     };

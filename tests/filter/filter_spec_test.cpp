@@ -127,7 +127,7 @@ TEST_F(FilterSpecTest, TheSpecFileIsOneSaveThatConfigParserReads)
     EXPECT_EQ(first.find("Old"), std::string::npos);
     EXPECT_EQ(first.find("Stale"), std::string::npos);
     EXPECT_EQ(first.rfind("[Biquad1]\r\nFilterType=0\r\nFc=20\r\ndBGain=1.00\r\nQfactor=0.70\r\n[Biquad2]\r\n", 0), 0u);
-    const std::vector<std::string> lines = ReadWithConfigParser(path);
+    const std::vector<std::string> lines = ConfigParserLines(path);
     ASSERT_EQ(lines.size(), 16u * 4 + 6 + 6 + 2);
     for (const std::string& line : {std::string("Biquad5\x1f" "Fc\x1f" "1000"), std::string("Biquad5\x1f" "dBGain\x1f" "-3.50"),
                                     std::string("APEQ Enable\x1f" "BQ09\x1f" "1"), std::string("APEQ Enable\x1f" "BQ07\x1f" "0"),

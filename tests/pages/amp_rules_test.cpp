@@ -174,7 +174,7 @@ TEST_F(RegisterSectionWriter, CountComesLastInThePlaceOfTheZero)
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, "[Volume #2]\r\nNumberOfData=02\r\nSizeOfData=01\r\nData00=0C:9F % Master Volume : x\r\n"
                      "Data01=3C:4C % Prescaler Value\r\n");
-    EXPECT_EQ(ReadWithConfigParser(path),
+    EXPECT_EQ(ConfigParserLines(path),
               (std::vector<std::string>{"Volume #2\x1fNumberOfData\x1f" "02", "Volume #2\x1fSizeOfData\x1f" "01",
                                         "Volume #2\x1f" "Data00\x1f" "0C:9F % Master Volume : x",
                                         "Volume #2\x1f" "Data01\x1f" "3C:4C % Prescaler Value"}));

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 // Every key of a file as configparser reads it: "section\x1fkey\x1fvalue" lines.
-inline std::vector<std::string> ReadWithConfigParser(const std::string& path)
+inline std::vector<std::string> ConfigParserLines(const std::string& path)
 {
     const std::string script = std::string(getenv("KPA_SOURCE_DIR")) + "/tests/platform/py/read_ini.py";
     const std::string command = "/usr/bin/python3 '" + script + "' '" + path + "'";
@@ -33,7 +33,7 @@ inline std::vector<std::string> ReadWithConfigParser(const std::string& path)
 }
 
 
-// The lines ReadWithConfigParser gives for one section's keys and values, in order.
+// The lines ConfigParserLines gives for one section's keys and values, in order.
 inline std::vector<std::string> SectionLines(const std::string& section,
                                              const std::vector<std::pair<std::string, std::string>>& keys)
 {

@@ -29,7 +29,7 @@ namespace {
 
 constexpr uint8_t kSlave[] = {0x54, 0x56};
 
-// One line of ReadWithConfigParser.
+// One line of ConfigParserLines.
 std::string IniLine(const std::string& section, const std::string& key, const std::string& value)
 {
     return section + '\x1f' + key + '\x1f' + value;
@@ -433,12 +433,12 @@ TEST_F(DrcPage, SectionsOfBothChipsReadBackByConfigParser)
     std::vector<std::string> both = expected(0, "DRC", "RS DRC");
     const std::vector<std::string> second = expected(1, "DRC #2", "RS DRC #2");
     both.insert(both.end(), second.begin(), second.end());
-    EXPECT_EQ(ReadWithConfigParser(path), both);
-    EXPECT_EQ(ReadWithConfigParser(single), expected(1, "DRC", "RS DRC"));
+    EXPECT_EQ(ConfigParserLines(path), both);
+    EXPECT_EQ(ConfigParserLines(single), expected(1, "DRC", "RS DRC"));
     // The band-split keys of the same section are not the DRC page's: writing
     // again rewrites its keys in place.
     ASSERT_TRUE(Drc(0)->WriteSettingsSection(path));
-    EXPECT_EQ(ReadWithConfigParser(path), both);
+    EXPECT_EQ(ConfigParserLines(path), both);
 }
 
 }  // namespace

@@ -380,12 +380,12 @@ TEST_F(OutputSections, BothChipsAndTheSingleChipForm)
     auto expected = first;
     const auto second = ExpectedOutput("Output #2", 1, true);
     expected.insert(expected.end(), second.begin(), second.end());
-    EXPECT_EQ(ReadWithConfigParser(both), expected);
+    EXPECT_EQ(ConfigParserLines(both), expected);
     EXPECT_EQ(second[8], "Output #2\x1f" "Data06\x1f" "44:0E %  D-BTL Control MLP = 0x0E");
 
     const std::string alone = State().Path("alone.txt");
     ASSERT_TRUE(chip2->WriteSingleChipSection(alone));
-    EXPECT_EQ(ReadWithConfigParser(alone), ExpectedOutput("Output", 1, false));
+    EXPECT_EQ(ConfigParserLines(alone), ExpectedOutput("Output", 1, false));
 }
 
 TEST_F(OutputSections, RefreshWithoutAWindowKeepsTheTextsOfTheImage)

@@ -225,7 +225,7 @@ TEST_F(PreprocessorSections, BothChipsAndTheSingleChipForm)
 
     const std::string one = State().Path("one.txt");
     ASSERT_TRUE(chip1->WriteSettingsSection(one));
-    EXPECT_EQ(ReadWithConfigParser(one), ExpectedSection("PreProcessor", startup));
+    EXPECT_EQ(ConfigParserLines(one), ExpectedSection("PreProcessor", startup));
 
     const std::string both = State().Path("both.txt");
     ASSERT_TRUE(chip1->WriteSettingsSection(both));
@@ -233,11 +233,11 @@ TEST_F(PreprocessorSections, BothChipsAndTheSingleChipForm)
     auto expected = ExpectedSection("PreProcessor", startup);
     const auto second = ExpectedSection("PreProcessor #2", chip2Values);
     expected.insert(expected.end(), second.begin(), second.end());
-    EXPECT_EQ(ReadWithConfigParser(both), expected);
+    EXPECT_EQ(ConfigParserLines(both), expected);
 
     const std::string alone = State().Path("alone.txt");
     ASSERT_TRUE(chip2->WriteSingleChipSection(alone));
-    EXPECT_EQ(ReadWithConfigParser(alone), ExpectedSection("PreProcessor", chip2Values));
+    EXPECT_EQ(ConfigParserLines(alone), ExpectedSection("PreProcessor", chip2Values));
 }
 
 TEST_F(PreprocessorSections, RefreshShowsTheImagesOfBothChips)

@@ -254,7 +254,7 @@ TEST_F(QmfPage, TheHiddenOrderListRedesignsAsFirstOrder)
     EXPECT_EQ(WordsOf(*page->m_pDesignedWords), expected);
     const std::string path = State().Path("order.txt");
     ASSERT_TRUE(page->WriteSettingsSection(path));
-    EXPECT_EQ(ReadWithConfigParser(path).back(), "DRC\x1fOrder\x1f" "0");
+    EXPECT_EQ(ConfigParserLines(path).back(), "DRC\x1fOrder\x1f" "0");
 }
 
 TEST_F(QmfPage, SlidersSelectTheirMarkerAndFollowTheThumb)
@@ -447,7 +447,7 @@ TEST_F(QmfPage, SettingsKeysAndSplitRecords)
     const std::string path = State().Path("status.txt");
     ASSERT_TRUE(Qmf(1)->WriteSettingsSection(path));
     ASSERT_TRUE(Qmf(0)->WriteSettingsSection(path));
-    EXPECT_EQ(ReadWithConfigParser(path),
+    EXPECT_EQ(ConfigParserLines(path),
               (std::vector<std::string>{"DRC #2\x1f" "Frequency\x1f" "2000", "DRC #2\x1fSubFrequency\x1f" "200",
                                         "DRC #2\x1fOrder\x1f" "1", "DRC\x1f" "Frequency\x1f" "20",
                                         "DRC\x1fSubFrequency\x1f" "20", "DRC\x1fOrder\x1f" "1"}));

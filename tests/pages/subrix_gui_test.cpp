@@ -469,7 +469,7 @@ TEST_F(SubrixPage, SectionTextsAfterStartUp)
         for (const auto& [key, value] : keys)
             expected.push_back(std::string(section) + "\x1f" + key + "\x1f" + value);
     }
-    EXPECT_EQ(ReadWithConfigParser(path), expected);
+    EXPECT_EQ(ConfigParserLines(path), expected);
 }
 
 struct LoaderCase {

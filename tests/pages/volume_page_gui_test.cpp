@@ -353,11 +353,11 @@ TEST_F(PagesInMainWindow, SectionsAfterStartUpWithTheDefaults)
     for (const auto& part : {input("Input", 0), input("Input #2", 1), volume("Volume", 0, true),
                              volume("Volume #2", 1, true)})
         expected.insert(expected.end(), part.begin(), part.end());
-    EXPECT_EQ(ReadWithConfigParser(both), expected);
+    EXPECT_EQ(ConfigParserLines(both), expected);
     expected = input("Input", 1);
     const auto single4 = volume("Volume", 1, false);
     expected.insert(expected.end(), single4.begin(), single4.end());
-    EXPECT_EQ(ReadWithConfigParser(single), expected);
+    EXPECT_EQ(ConfigParserLines(single), expected);
 }
 
 TEST_F(PagesInMainWindow, InputMixerCodesFromPositionAndPolarity)

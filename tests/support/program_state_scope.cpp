@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "files/pattern_input.h"
 #include "files/preset_slot.h"
 #include "link/device_manager.h"
 #include "link/register_images.h"
@@ -27,6 +28,7 @@ void ResetProgramState()
 {
     ResetSharedState();
     ResetSubrixState();
+    ResetPatternInputState();
     ResetPresetSlots();
     ResetRegisterImages();
     g_OnBoardMode = 0;
