@@ -101,6 +101,9 @@ void FillQMFGraphLayout(GraphPlotData& layout)
 void FillTwoWayGraphLayout(GraphPlotData& layout)
 {
     FillEQFrequencyLines(0, layout);
+    // The two-way plot has grid lines at the frequency points only: no axis line
+    // down its left edge.
+    layout.xLines[0].penKind = -1;
     // 17 pixels per 2 dB from -18 dB at the bottom line to +20 dB: 8.5 pixels
     // per dB, the windows' scale.
     constexpr int kLines = 20;

@@ -10,5 +10,6 @@
 void FillEQGraphLayout(int size, GraphPlotData& layout);
 void FillQMFGraphLayout(GraphPlotData& layout);
 // The axis template of the two-way view windows: the size-0 EQ frequency lines
-// and 20 lines of 2 dB, 17 pixels apart, labelled -18 to 20.
+// without the axis line 0, and 20 lines of 2 dB, 17 pixels apart, labelled -18
+// to 20.
 void FillTwoWayGraphLayout(GraphPlotData& layout);

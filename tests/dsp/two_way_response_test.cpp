@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -133,10 +134,11 @@ TEST(TwoWayResponse, TheAxisTemplateHasTwentyLinesOfTwoDbAndTheEqFrequencies)
     EXPECT_EQ(layout.firstDataLine, 1);
     EXPECT_EQ(layout.xLines[1].position, 85);
     EXPECT_EQ(layout.xLines[137].position, 867);
-    int lines = 0;
-    for (int i = 1; i <= 137; ++i)
-        lines += layout.xLines[i].penKind >= 0 ? 1 : 0;
-    EXPECT_EQ(lines, 31);
+    // Grid lines at the 31 listed points and nowhere else, line 0 included.
+    const std::set<int> kGridPoints = {1,  8,  13, 17, 20, 23, 25, 27,  29,  41,  48,  53,  57,  60,  63, 65,
+                                       67, 69, 81, 88, 93, 97, 100, 103, 105, 107, 109, 121, 128, 133, 137};
+    for (int i = 0; i < layout.xLineCount; ++i)
+        EXPECT_EQ(layout.xLines[i].penKind >= 0, kGridPoints.count(i) == 1) << i;
     EXPECT_EQ(layout.xLines[69].label, "1K");
     EXPECT_EQ(layout.xLines[137].label, "50K");
 }
