@@ -276,6 +276,9 @@ void CKPA_CPDlg::ShowTabPage(int row, int index)
         return;
     page->MoveWindow(kPageX, kPageY);
     page->ShowWindow(true);
+    // Pages lie under the window's own controls: a page pair that reaches down to
+    // "Save Status" and the manual fields leaves them their clicks.
+    page->GetWindow()->lower();
     if (entry->page == PageId::Main)
         ApplyMainPageVariant(page);
     if (!g_TwoChipMode.load())
@@ -293,6 +296,7 @@ void CKPA_CPDlg::ShowTabPage(int row, int index)
     else
         twin->MoveWindow(kPageX, first.height + 52);
     twin->ShowWindow(true);
+    twin->GetWindow()->lower();
 }
 
 void CKPA_CPDlg::HideTabPage(int row, int index)
