@@ -141,11 +141,11 @@ constexpr std::array<ControlTemplate, kControlCount> OutputControls(const Output
     add(K::Button, ids.read, "Read", {1090, 200, 70, 26});
     add(K::Edit, ids.status, "", {1090, 232, 120, 24}, kStyleReadOnly);
 
-    add(K::Button, ids.saveFrSpec, "Save FR EQ/DRC Spec", {10, 346, 180, 28}, chipTwo ? kStyleHidden : kStyleNone);
-    add(K::Button, ids.saveWfSpec, "Save WF EQ/DRC Spec", {10, 346, 180, 28}, chipTwo ? kStyleNone : kStyleHidden);
-    add(K::Button, ids.exportC, "Export C", {200, 346, 110, 28});
-    add(K::Button, ids.saveConf, "Save EQ/DRC Conf", {320, 346, 160, 28});
-    add(K::Button, ids.loadConf, "Load EQ/DRC Conf", {490, 346, 160, 28});
+    add(K::Button, ids.saveFrSpec, "Save FR EQ/DRC Spec", {10, 310, 180, 28}, chipTwo ? kStyleHidden : kStyleNone);
+    add(K::Button, ids.saveWfSpec, "Save WF EQ/DRC Spec", {10, 310, 180, 28}, chipTwo ? kStyleNone : kStyleHidden);
+    add(K::Button, ids.exportC, "Export C", {200, 310, 110, 28});
+    add(K::Button, ids.saveConf, "Save EQ/DRC Conf", {320, 310, 160, 28});
+    add(K::Button, ids.loadConf, "Load EQ/DRC Conf", {490, 310, 160, 28});
     add(K::Static, -1, "NS Select", {1080, 24, 110, 20}, kStyleHidden);
     add(K::ComboBox, ids.nsSelect, "", {1080, 44, 110, 26}, kStyleHidden);
     add(K::Edit, ids.chipMark, "", {1080, 110, 90, 44}, kStyleReadOnly | (chipTwo ? kStyleNone : kStyleHidden));
@@ -159,5 +159,5 @@ inline constexpr auto kOutputWFControls = output_template_detail::OutputControls
 // The last control is the chip mark: the table is filled to its end.
 static_assert(kOutputControls.back().id == kOutputIds.chipMark);
 static_assert(kOutputWFControls.back().id == kOutputWFIds.chipMark);
-inline constexpr DialogTemplate kOutputTemplate{138, "", 1230, 384, kOutputControls};
-inline constexpr DialogTemplate kOutputWFTemplate{160, "", 1230, 384, kOutputWFControls};
+inline constexpr DialogTemplate kOutputTemplate{138, "", 1230, 340, kOutputControls};
+inline constexpr DialogTemplate kOutputWFTemplate{160, "", 1230, 340, kOutputWFControls};

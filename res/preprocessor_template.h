@@ -75,5 +75,5 @@ constexpr std::array<ControlTemplate, kControlCount> PreprocessorControls(int id
 
 inline constexpr auto kPreprocessorControls = preprocessor_template_detail::PreprocessorControls(0, kStyleHidden);
 inline constexpr auto kPreprocessorWFControls = preprocessor_template_detail::PreprocessorControls(4000, kStyleNone);
-inline constexpr DialogTemplate kPreprocessorTemplate{132, "", 570, 460, kPreprocessorControls};
-inline constexpr DialogTemplate kPreprocessorWFTemplate{151, "", 570, 460, kPreprocessorWFControls};
+inline constexpr DialogTemplate kPreprocessorTemplate{132, "", 570, 470, kPreprocessorControls};
+inline constexpr DialogTemplate kPreprocessorWFTemplate{151, "", 570, 470, kPreprocessorWFControls};

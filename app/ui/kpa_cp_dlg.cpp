@@ -279,6 +279,9 @@ void CKPA_CPDlg::ShowTabPage(int row, int index)
         return;
     page->MoveWindow(kPageX, kPageY);
     page->ShowWindow(true);
+    // Pages lie under the window's own controls: a page pair that reaches down to
+    // "Save Status" and the manual fields leaves them their clicks.
+    page->GetWindow()->lower();
     if (entry->page == PageId::Main)
         ApplyMainPageVariant(page);
     if (!g_TwoChipMode.load())
@@ -296,6 +299,7 @@ void CKPA_CPDlg::ShowTabPage(int row, int index)
     else
         twin->MoveWindow(kPageX, first.height + 52);
     twin->ShowWindow(true);
+    twin->GetWindow()->lower();
 }
 
 void CKPA_CPDlg::HideTabPage(int row, int index)

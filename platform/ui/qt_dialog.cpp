@@ -370,6 +370,9 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
         grid->horizontalHeader()->hide();
         grid->verticalHeader()->hide();
         grid->setSelectionMode(QAbstractItemView::SingleSelection);
+        // A cell's text is clipped at the cell's edges, never shortened with "...".
+        grid->setTextElideMode(Qt::ElideNone);
+        FitGridRowsToFont(grid);
         return grid;
     }
     case ControlKind::DatePicker: {

@@ -70,6 +70,7 @@ class QEvent;
 class QEventLoop;
 class QKeyEvent;
 class QObject;
+class QTableWidget;
 class QTimer;
 class QWidget;
 
@@ -293,6 +294,7 @@ private:
     bool IsKind(int id, ControlKind kind) const;
     int ControlId(const QObject* object) const;
     void FormatGridCells(int id);
+    static void FitGridRowsToFont(QTableWidget* grid);
     void ApplyColors(int id);
 
     const DialogTemplate& m_template;

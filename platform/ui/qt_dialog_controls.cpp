@@ -11,6 +11,7 @@
 #include <QDateTimeEdit>
 #include <QFont>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -217,6 +218,18 @@ void CDialog::SetItemFont(int id, const std::string& family, int pointSize, bool
     font.setPointSize(std::max(1, pointSize));
     font.setBold(bold);
     w->setFont(font);
+    if (auto* grid = qobject_cast<QTableWidget*>(w))
+        FitGridRowsToFont(grid);
+}
+
+void CDialog::FitGridRowsToFont(QTableWidget* grid)
+{
+    // The Windows grid makes its rows one and a half lines of its font tall, not
+    // the style's roomier item height, so a grid shows the rows it was sized for.
+    const int height = grid->fontMetrics().height() * 3 / 2;
+    QHeaderView* rows = grid->verticalHeader();
+    rows->setMinimumSectionSize(std::min(rows->minimumSectionSize(), height));
+    rows->setDefaultSectionSize(height);
 }
 
 void CDialog::SetItemTextColor(int id, COLORREF color)

@@ -2,7 +2,12 @@
 // pump, against the simulated bridge on a pty.
 #include "app/ui/kpa_cp_dlg.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QWidget>
 
 #include "app/ui/main_dlg.h"
 #include "link/device_manager.h"
@@ -47,6 +52,29 @@ TEST_F(MainPageInMainWindow, InitializeReturnsWhenTheDownloadRequestEnds)
     Click(PageId::Main, kInitialize1);
     EXPECT_EQ(g_DownloadBusy, 0);
     EXPECT_EQ(g_DownloadFilePath.Get(), "Default.cfg");
+}
+
+// In two-chip mode a page pair fills the window down to its foot; the main
+// window's own controls ("Save Status", "Load Status", the manual register
+// fields, Connect, "Show Log") still take the clicks on them on every tab.
+TEST_F(MainPageInMainWindow, TheMainWindowsControlsTakeTheirClicksOnEveryTab)
+{
+    Click(PageId::Main, kTwoChipMode);
+    DeliverPosted();
+    QWidget* main = Window().GetWindow();
+    const int tabs[][2] = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {1, 0}, {1, 1}, {1, 2}, {2, 0}};
+    for (const auto& tab : tabs) {
+        ShowTab(tab[0], tab[1]);
+        QCoreApplication::processEvents();
+        for (int id : {1001, 1002, 1003, 1004, 1006, 1007, 1008, 1010, 1011, 1012, 1013, 1019, 1020, 1021, 1022}) {
+            QWidget* control = Control(kMainWindowControls, id);
+            ASSERT_NE(control, nullptr) << id;
+            QWidget* hit = main->childAt(control->geometry().center());
+            EXPECT_TRUE(hit == control || control->isAncestorOf(hit))
+                << "tab " << tab[0] << "." << tab[1] << ": id" << id << " is under "
+                << (hit ? hit->objectName().toStdString() : std::string("nothing"));
+        }
+    }
 }
 
 }  // namespace

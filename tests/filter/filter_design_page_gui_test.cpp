@@ -1,6 +1,8 @@
 // The Filter Design pages in the real main window: their controls, band editing
 // by text, keys and markers, the APEQ type lists, the BQ1 lock, and that building
 // them sends nothing to the chips.
+#include <gmock/gmock.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -15,6 +17,7 @@
 #include "filter/ui/filter_design_wf_dlg.h"
 #include "link/register_images.h"
 #include "tests/filter/filter_design_fixture.h"
+#include "tests/support/qt_caption_fit.h"
 
 using namespace filter_test;
 
@@ -108,6 +111,18 @@ TEST_F(PageTest, TheTemplatesHoldEveryControlWithItsKindCaptionAndState)
         EXPECT_FALSE(DesignWF()->IsItemShown(id)) << id;
     EXPECT_EQ(DesignWF()->GetControl(5026), nullptr);
     EXPECT_EQ(DesignWF()->GetItemText(7128), "BQF7 APEQ");
+}
+
+// The row labels of the APEQ bands ("Attack Rate", "Release Rate", "Th") are
+// wider in the fonts found here than in the Windows one; their boxes leave them
+// the room up to the lists beside them.
+TEST_F(PageTest, EveryCaptionFitsItsRectangleOnBothPages)
+{
+    using ::testing::IsEmpty;
+    ShowDesign();
+    EXPECT_THAT(CaptionsThatDoNotFit(Design()->GetWindow()), IsEmpty());
+    ShowDesignWF();
+    EXPECT_THAT(CaptionsThatDoNotFit(DesignWF()->GetWindow()), IsEmpty());
 }
 
 TEST_F(PageTest, TheLcAndBaseSplTextsAreThePagesAcrossWindows)

@@ -14,6 +14,7 @@
 #include <QAbstractSlider>
 #include <QCoreApplication>
 #include <QTest>
+#include <QWidget>
 
 #include "link/device_manager.h"
 #include "link/register_description.h"
@@ -146,6 +147,30 @@ TEST_F(OutputPage, EachControlWritesItsField)
         for (const auto& [id, text] : c.texts)
             EXPECT_EQ(Dlg()->GetItemText(id), text) << id;
     }
+}
+
+// In two-chip mode the chip-2 page sits below the first; neither page window
+// lies over a shown control of the main window (the manual register fields,
+// "Save Status" and "Load Status" at its foot), so those stay usable.
+TEST_F(OutputPage, ThePagesLeaveTheMainWindowsControlsFree)
+{
+    Open(true);
+    ASSERT_TRUE(Dlg(1)->HasWindow());
+    QWidget* main = Window().GetWindow();
+    QWidget* pages[] = {Dlg(0)->GetWindow(), Dlg(1)->GetWindow()};
+    int checked = 0;
+    for (QWidget* control : main->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control == pages[0] || control == pages[1] || !control->isVisibleTo(main) ||
+            control->objectName().isEmpty())
+            continue;
+        ++checked;
+        for (QWidget* page : pages)
+            EXPECT_FALSE(page->geometry().intersects(control->geometry())) << control->objectName().toStdString();
+    }
+    EXPECT_GT(checked, 20);
+    // The four file buttons of chip 2 are still on its page.
+    for (int id : {kOutputWFIds.saveWfSpec, kOutputWFIds.exportC, kOutputWFIds.saveConf, kOutputWFIds.loadConf})
+        EXPECT_TRUE(pages[1]->rect().contains(Control(Id(1), id)->geometry())) << id;
 }
 
 TEST_F(OutputPage, RefreshShowsTheStartUpDefaultsAndSendsNothing)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QWidget>
 
 #include "link/register_images.h"
 #include "pages/ui/preprocessor_wf_dlg.h"
@@ -263,6 +264,27 @@ TEST_F(PreprocessorSections, RefreshShowsTheImagesOfBothChips)
         EXPECT_TRUE(page->GetCheck(2145 + chip.offset));
         EXPECT_TRUE(page->GetCheck(2186 + chip.offset));
         EXPECT_FALSE(page->GetCheck(2187 + chip.offset));
+    }
+}
+
+// The "#1" / "#2" marks sit below the band groups at the pages' foot; every
+// control shown in two-chip mode, marks included, lies wholly inside its page.
+TEST_F(PreprocessorSections, EveryShownControlLiesWhollyOnItsPage)
+{
+    Click(PageId::Main, main_page_ids::kTwoChipMode);
+    DeliverPosted();
+    ShowTab(1, 0);
+    for (PageId id : {PageId::Preprocessor, PageId::PreprocessorWF}) {
+        QWidget* page = Page<CPreprocessorDlg>(id)->GetWindow();
+        ASSERT_NE(page, nullptr);
+        int shown = 0;
+        for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!control->isVisibleTo(page))
+                continue;
+            ++shown;
+            EXPECT_TRUE(page->rect().contains(control->geometry())) << control->objectName().toStdString();
+        }
+        EXPECT_GT(shown, 100);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -248,6 +249,38 @@ TEST_F(RegisterMap, TheGridsShowTheirHeadersAtTheirWidths)
     EXPECT_EQ(Map()->GetItemText(kChip2), "#2");
     EXPECT_TRUE(Map()->GetCheck(kChip1));
     EXPECT_TRUE(Map()->GetCheck(kPage03));
+}
+
+// Rows as tall as one and a half lines of the grid's font, as the Windows grid
+// has them: all eight register rows and sixteen columns show at once, with no
+// scroll bar taking room from the last column.
+TEST_F(RegisterMap, EachGridShowsAllItsCellsWithoutScrolling)
+{
+    QCoreApplication::processEvents();
+    for (int grid : {kByteGrid, kWordGrid}) {
+        auto* table = qobject_cast<QTableWidget*>(Control(PageId::RegisterMap, grid));
+        ASSERT_NE(table, nullptr);
+        EXPECT_FALSE(table->verticalScrollBar()->isVisible()) << grid;
+        EXPECT_FALSE(table->horizontalScrollBar()->isVisible()) << grid;
+        const QWidget* viewport = table->viewport();
+        EXPECT_LE(table->rowViewportPosition(8) + table->rowHeight(8), viewport->height()) << grid;
+        EXPECT_LE(table->columnViewportPosition(16) + table->columnWidth(16), viewport->width()) << grid;
+        // The digits still fit their rows.
+        EXPECT_GE(table->rowHeight(1), table->fontMetrics().height()) << grid;
+    }
+}
+
+// A word's eight digits fit a 57-pixel cell, but not inside the margins the
+// style keeps for item text: the text is drawn whole and clipped at the cell,
+// not cut to "3FFF...".
+TEST_F(RegisterMap, AWordCellShowsAllEightDigits)
+{
+    TypeIntoCell(kWordGrid, 1, 16, "3FFFFFFF");
+    ASSERT_EQ(Cell(kWordGrid, 15), "3FFFFFFF");
+    auto* table = qobject_cast<QTableWidget*>(Control(PageId::RegisterMap, kWordGrid));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->textElideMode(), Qt::ElideNone);
+    EXPECT_LE(table->fontMetrics().horizontalAdvance(QStringLiteral("3FFFFFFF")), table->columnWidth(16) - 1);
 }
 
 TEST_F(RegisterMap, ADownloadAskedForDuringARunIsRefused)
