@@ -78,21 +78,35 @@ private:
         return wanted ? std::optional<int>(chip) : std::nullopt;
     }
 
-    // A count key of the section; bad hex tells the user once and reads as 0.
-    int ReadCount(const std::string& section, const char* key)
+    // A hex key of the section; bad hex tells the user once and reads as 0.
+    uint64_t ReadHex(const std::string& section, const char* key)
     {
         const std::string text = Value(section, key);
         const std::optional<uint64_t> value = ParseHexStringChecked(text);
         if (!value && !text.empty())
             WarnBadHex();
-        return static_cast<int>(std::min<uint64_t>(value.value_or(0), 0xFFFFFFu));
+        return value.value_or(0);
+    }
+
+    int ReadCount(const std::string& section, const char* key)
+    {
+        return static_cast<int>(std::min<uint64_t>(ReadHex(section, key), 0xFFFFFFu));
+    }
+
+    int ReadSize(const std::string& section)
+    {
+        if (m_options.oneByteLines)
+            return 1;
+        if (m_options.sizeLowByte)
+            return static_cast<int>(ReadHex(section, kSizeOfData) & 0xFFu);
+        return ReadCount(section, kSizeOfData);
     }
 
     void ReplaySection(const std::string& section, int chip)
     {
         const uint8_t slave = g_SlaveAddress[chip].load();
         int lines = ReadCount(section, kNumberOfData);
-        const int size = m_options.oneByteLines ? 1 : ReadCount(section, kSizeOfData);
+        const int size = ReadSize(section);
         if (lines > kMaxLines) {
             if (!m_warnedLines)
                 m_host.Warn("Too many lines in " + section + ": the first 256 are used");

@@ -43,6 +43,9 @@ struct ReplayOptions {
     std::function<bool(const std::string& name)> replays = {};
     // Every line as a one-byte line whatever the section's SizeOfData (presets).
     bool oneByteLines = false;
+    // Only the low byte of SizeOfData names the line width (a coefficient file
+    // loaded from an Output page); otherwise any value but 1 or 4 sends nothing.
+    bool sizeLowByte = false;
 };
 
 // A replay into one chip (0 or 1) on the GUI thread: every section goes to it,

@@ -71,6 +71,7 @@ void CKPA_CPDlg::LoadCoefficientCfg(int chip)
     SetProgressNow(0);
     ReplayOptions options = UnpacedChipReplay(chip);
     options.progress = ReplayOptions::Progress::Lines;
+    options.sizeLowByte = true;
     CGuiReplayHost host(*this);
     KeepCfgWords(ReplayStatusSections(path, options, host), chip);
 }

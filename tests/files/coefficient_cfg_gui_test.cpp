@@ -233,6 +233,27 @@ TEST_F(CoefficientCfg, AOneByteBodyIsReplayedAsOneByteLines)
     EXPECT_EQ(Split(0)->m_bWordsFromFile, 1);
 }
 
+TEST_F(CoefficientCfg, OnlyTheLowByteOfSizeOfDataNamesTheLineWidth)
+{
+    ShowOutput();
+    const struct {
+        const char* size;
+        std::vector<Bytes> packets;
+    } kCases[] = {
+        {"104", {B{0x86, 0x06, 0x54, 0x05, 0x15, 0x00, 0x00, 0x00}}},
+        {"0201", {B{0x8D, 0x03, 0x54, 0x05, 0x15}}},
+        {"02", {}},
+    };
+    for (const auto& c : kCases) {
+        const std::string path =
+            File("size.cfg", IniText({"[Information]", "NumberOfSection=01", "NameOfSection00=Coeff Body",
+                                      "[Coeff Body]", "NumberOfData=01", std::string("SizeOfData=") + c.size,
+                                      "Data00=05:15000000"}));
+        EXPECT_EQ(Bridge().Expect([&] { Load(0, path); }).packets, c.packets) << "SizeOfData=" << c.size;
+    }
+    EXPECT_TRUE(State().Boxes().Texts().empty());
+}
+
 TEST_F(CoefficientCfg, WithoutSectionsOrAFileNothingIsSent)
 {
     ShowOutput();
