@@ -14,6 +14,15 @@ std::atomic<IFolderPicker*> g_folderPicker{nullptr};
 
 QString ToQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// The folder of the last file chosen in a file dialog. As the Windows dialogs do, a
+// dialog that is given no folder of its own opens where the user last chose a file,
+// not in the program's working folder. GUI thread only, like the dialogs.
+QString& LastFileFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 }  // namespace
 
 std::string ConvertFileFilter(const std::string& windowsFilter)
@@ -36,15 +45,20 @@ std::optional<std::string> CQtFileDialog::GetPath(QWidget* parent, const FileDia
         dialog.setDefaultSuffix(ToQ(request.defaultExt));
     if (!request.filter.empty())
         dialog.setNameFilter(ToQ(ConvertFileFilter(request.filter)));
+    const bool namesItsFolder = request.fileName.find('/') != std::string::npos;
     if (!request.initialFolder.empty())
         dialog.setDirectory(ToQ(request.initialFolder));
+    else if (!namesItsFolder && !LastFileFolder().isEmpty() && QFileInfo(LastFileFolder()).isDir())
+        dialog.setDirectory(LastFileFolder());
     if (!request.fileName.empty())
         dialog.selectFile(ToQ(request.fileName));
     if (!request.overwritePrompt)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().first().toStdString();
+    const QString chosen = dialog.selectedFiles().first();
+    LastFileFolder() = QFileInfo(chosen).absolutePath();
+    return chosen.toStdString();
 }
 
 std::optional<std::string> CQtFolderPicker::PickFolder(QWidget* parent, const std::string& title,
