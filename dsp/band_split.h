@@ -15,6 +15,11 @@ constexpr int kSplitFilterCount = 3;
 using SplitFilterWords = BiquadPairWords;
 using SplitFilterSet = std::array<SplitFilterWords, kSplitFilterCount>;
 
+// A set as the chip's 30 word registers 0x32 to 0x4F hold it: word g (0 to 29) is
+// filter g / 10, section (g / 5) % 2, coefficient g % 5.
+inline CoefficientWord& SplitWordAt(SplitFilterSet& set, int g) { return set[g / 10][(g / 5) % 2][g % 5]; }
+inline CoefficientWord SplitWordAt(const SplitFilterSet& set, int g) { return set[g / 10][(g / 5) % 2][g % 5]; }
+
 // Design frequencies are kept inside 10 .. 47990 Hz: below about 5 Hz the
 // third-order section rounds onto the unit circle (and would fall back to a
 // pass-through, leaving a first-order filter), 10 Hz is the sliders' lowest

@@ -6,6 +6,7 @@
 
 #include "files/coefficient_xml.h"
 #include "platform/c_format.h"
+#include "platform/spec_script_name.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ RowValues CurrentValues(const WorkbookChipValues& chip)
         row.biquadWords[k] = v.biquadWords[k / 5][k % 5];
     std::copy(v.apeqWords.begin(), v.apeqWords.end(), row.apeqWords.begin());
     for (int i = 0; i < kSnapshotSplitWords; ++i)
-        row.splitWords[i] = v.splitWords[i / kSplitWordsPerFilter][(i / 5) % 2][i % 5];
+        row.splitWords[i] = SplitWordAt(v.splitWords, i);
     row.byte = [&v](uint8_t reg) { return v.registers[reg]; };
     return row;
 }
@@ -481,8 +482,5 @@ std::string CompareWorkbookPath(const std::string& path, bool pathIsFolder, cons
     if (pathIsFolder)
         return path + "/readback_amp_table" + country + ".xls";
     // Only the file name's extension goes; a '.' in a folder name stays.
-    const size_t slash = path.rfind('/');
-    const size_t dot = path.rfind('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-    return (hasExtension ? path.substr(0, dot) : path) + "_readback_compared_table" + country + ".xls";
+    return PathWithoutExtension(path) + "_readback_compared_table" + country + ".xls";
 }

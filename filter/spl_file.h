@@ -8,6 +8,9 @@
 #include "dsp/curve_value.h"
 #include "dsp/response.h"
 
+// The type list of the SPL files' dialogs.
+inline constexpr const char* kSplFileFilter = "Text File(*.txt)|*.txt|All File(*.*)|*.*|";
+
 // A measured SPL curve as a text file, one line per graph frequency:
 // "%d\t%3.2f\t%3.2f" = frequency in Hz, level in dB, phase in degrees.
 

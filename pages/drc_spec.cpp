@@ -12,7 +12,7 @@ std::string FormatDrcSpec(const DrcSpecBlock& block)
     std::string text = std::string(block.drcHeader) + "\r\n";
     text += byteLine(0, 0x7E, 0x03);
     for (int w = 0; w < 30; ++w) {
-        const uint32_t word = (*block.words)[w / 10][(w / 5) % 2][w % 5];
+        const uint32_t word = SplitWordAt(*block.words, w);
         text += StrPrintf("%3d\t\t0x%02X\t\t0x%08X\r\n", w + 1, 0x32 + w, word);
     }
     text += byteLine(31, 0x7E, 0x00);

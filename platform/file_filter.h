@@ -4,6 +4,10 @@
 #include <string_view>
 #include <vector>
 
+// The type list of the dialogs for the tool's text files (settings, presets,
+// scripts, exports).
+inline constexpr const char* kTxtFileFilter = "txt File(*.txt)|*.txt|All File(*.*)|*.*|";
+
 // One entry of a file dialog's type list.
 struct FileFilterEntry {
     std::string description;            // as written, e.g. "txt File(*.txt)"

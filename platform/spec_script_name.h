@@ -9,3 +9,7 @@
 // folder of the path has one. The equaliser block and the DRC block find the
 // same file through it.
 std::optional<std::string> SpecScriptPath(const std::string& chosenPath);
+
+// The path without its file name's last extension; unchanged when the file name has
+// no '.', even when a folder of the path has one.
+std::string PathWithoutExtension(const std::string& path);

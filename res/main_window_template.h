@@ -26,6 +26,14 @@ constexpr int kSendManual = 1019;
 constexpr int kSendRead = 1020;
 constexpr int kSendWord = 1021;
 constexpr int kSendWordRead = 1022;
+constexpr int kSaveSlot1 = 1023;
+constexpr int kSaveSlot2 = 1024;
+constexpr int kLoadSlot1 = 1025;
+constexpr int kLoadSlot2 = 1026;
+constexpr int kSaveWfSlot1 = 1027;
+constexpr int kSaveWfSlot2 = 1028;
+constexpr int kLoadWfSlot1 = 1029;
+constexpr int kLoadWfSlot2 = 1030;
 constexpr int kDownSlot1 = 1031;
 constexpr int kDownSlot2 = 1032;
 constexpr int kTabRow0 = 1000;
@@ -80,16 +88,16 @@ inline constexpr ControlTemplate kMainWindowControls[] = {
     {ControlKind::Static, 1034, "WF", {1120, 700, 40, 18}, kStyleNone},
     {ControlKind::Static, 1493, "1", {940, 720, 15, 18}, kStyleNone},
     {ControlKind::Static, 1494, "2", {940, 740, 15, 18}, kStyleNone},
-    {ControlKind::Button, 1023, "Save", {960, 718, 50, 20}, kStyleNone},
-    {ControlKind::Button, 1025, "Load", {1012, 718, 50, 20}, kStyleNone},
-    {ControlKind::Button, 1027, "Save", {1120, 718, 50, 20}, kStyleNone},
-    {ControlKind::Button, 1029, "Load", {1172, 718, 50, 20}, kStyleNone},
-    {ControlKind::Button, 1031, "Down", {1230, 718, 60, 20}, kStyleDisabled},
-    {ControlKind::Button, 1024, "Save", {960, 740, 50, 20}, kStyleNone},
-    {ControlKind::Button, 1026, "Load", {1012, 740, 50, 20}, kStyleNone},
-    {ControlKind::Button, 1028, "Save", {1120, 740, 50, 20}, kStyleNone},
-    {ControlKind::Button, 1030, "Load", {1172, 740, 50, 20}, kStyleNone},
-    {ControlKind::Button, 1032, "Down", {1230, 740, 60, 20}, kStyleDisabled},
+    {ControlKind::Button, main_window_ids::kSaveSlot1, "Save", {960, 718, 50, 20}, kStyleNone},
+    {ControlKind::Button, main_window_ids::kLoadSlot1, "Load", {1012, 718, 50, 20}, kStyleNone},
+    {ControlKind::Button, main_window_ids::kSaveWfSlot1, "Save", {1120, 718, 50, 20}, kStyleNone},
+    {ControlKind::Button, main_window_ids::kLoadWfSlot1, "Load", {1172, 718, 50, 20}, kStyleNone},
+    {ControlKind::Button, main_window_ids::kDownSlot1, "Down", {1230, 718, 60, 20}, kStyleDisabled},
+    {ControlKind::Button, main_window_ids::kSaveSlot2, "Save", {960, 740, 50, 20}, kStyleNone},
+    {ControlKind::Button, main_window_ids::kLoadSlot2, "Load", {1012, 740, 50, 20}, kStyleNone},
+    {ControlKind::Button, main_window_ids::kSaveWfSlot2, "Save", {1120, 740, 50, 20}, kStyleNone},
+    {ControlKind::Button, main_window_ids::kLoadWfSlot2, "Load", {1172, 740, 50, 20}, kStyleNone},
+    {ControlKind::Button, main_window_ids::kDownSlot2, "Down", {1230, 740, 60, 20}, kStyleDisabled},
     {ControlKind::CheckBox, 1345, "Include DRC", {1064, 700, 100, 18}, kStyleNone},
 
     {ControlKind::CheckBox, 1035, "Show 2Way Spk", {1200, 830, 120, 22}, kStyleHidden},

@@ -8,6 +8,7 @@
 #include "pages/ui/drc_dlg.h"
 #include "platform/text_file.h"
 #include "platform/ui/browse_file_dialog.h"
+#include "platform/file_filter.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void CKPA_CPDlg::WriteCHeaderSections(std::string& text, int chip)
 
 void CKPA_CPDlg::OnExportCHeader(int64_t chipIndex)
 {
-    const std::string path = BrowseFile("txt", "txt File(*.txt)|*.txt|All File(*.*)|*.*|", GetWindow(), true);
+    const std::string path = BrowseFile("txt", kTxtFileFilter, GetWindow(), true);
     if (path.empty())
         return;
     const int chip = chipIndex == 0 ? 0 : 1;

@@ -20,6 +20,7 @@
 #include "pages/ui/volume_dlg.h"
 #include "platform/ui/qt_file_dialog.h"
 #include "platform/ui/qt_message_box.h"
+#include "platform/file_filter.h"
 #include "res/main_window_template.h"
 
 namespace {
@@ -265,7 +266,7 @@ void CKPA_CPDlg::OnSaveSpec(int chip)
     FileDialogRequest request;
     request.save = true;
     request.defaultExt = "txt";
-    request.filter = "txt File(*.txt)|*.txt|All File(*.*)|*.*|";
+    request.filter = kTxtFileFilter;
     const std::optional<std::string> path = GetFileDialog().GetPath(GetWindow(), request);
     if (!path)
         return;

@@ -13,6 +13,7 @@
 #include "platform/c_format.h"
 #include "platform/private_profile.h"
 #include "platform/ui/qt_file_dialog.h"
+#include "platform/file_filter.h"
 #include "res/main_window_template.h"
 #include "state/shared_state.h"
 
@@ -20,16 +21,7 @@ namespace {
 
 using namespace main_window_ids;
 
-constexpr int kSaveSlot1 = 1023;
-constexpr int kSaveSlot2 = 1024;
-constexpr int kLoadSlot1 = 1025;
-constexpr int kLoadSlot2 = 1026;
-constexpr int kSaveWfSlot1 = 1027;
-constexpr int kSaveWfSlot2 = 1028;
-constexpr int kLoadWfSlot1 = 1029;
-constexpr int kLoadWfSlot2 = 1030;
 constexpr const char* kPresetExt = "txt";
-constexpr const char* kPresetFilter = "txt File(*.txt)|*.txt|All File(*.*)|*.*|";
 
 // The pages of one chip that a preset touches.
 struct PresetPages {
@@ -96,7 +88,7 @@ void CKPA_CPDlg::OnSavePreset(int id)
     request.save = true;
     request.defaultExt = kPresetExt;
     request.fileName = PresetDefaultName(chip, slot, includeDrc);
-    request.filter = kPresetFilter;
+    request.filter = kTxtFileFilter;
     const std::optional<std::string> path = GetFileDialog().GetPath(GetWindow(), request);
     if (!path)
         return;
@@ -113,7 +105,7 @@ void CKPA_CPDlg::OnLoadPreset(int id)
     FileDialogRequest request;
     request.defaultExt = kPresetExt;
     request.fileName = PresetDefaultName(chip, slot, GetCheck(kIncludeDrc)) + ".txt";
-    request.filter = kPresetFilter;
+    request.filter = kTxtFileFilter;
     const std::optional<std::string> path = GetFileDialog().GetPath(GetWindow(), request);
     if (!path)
         return;

@@ -126,7 +126,7 @@ void CKPA_CPDlg::SnapshotForCompare()
                                              : split->m_pReadbackWords.get();
         if (words) {
             for (int i = 0; i < kSnapshotSplitWords; ++i)
-                snap.splitWords[i] = (*words)[i / 10][(i / 5) % 2][i % 5];
+                snap.splitWords[i] = SplitWordAt(*words, i);
         }
     }
 }

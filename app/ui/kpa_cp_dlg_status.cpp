@@ -9,6 +9,7 @@
 #include "platform/c_format.h"
 #include "platform/private_profile.h"
 #include "platform/ui/browse_file_dialog.h"
+#include "platform/file_filter.h"
 #include "res/main_page_template.h"
 #include "res/main_window_template.h"
 #include "state/shared_state.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr const char* kStatusExt = "txt";
-constexpr const char* kStatusFilter = "txt File(*.txt)|*.txt|All File(*.*)|*.*|";
 constexpr double kStepOneChip = 11.11111068725586;
 constexpr double kStepTwoChips = 5.55555534362793;
 
@@ -91,7 +91,7 @@ void CKPA_CPDlg::OnSaveStatus()
 
 void CKPA_CPDlg::SaveStatus(int)
 {
-    const std::string path = BrowseFile(kStatusExt, kStatusFilter, GetWindow(), true);
+    const std::string path = BrowseFile(kStatusExt, kTxtFileFilter, GetWindow(), true);
     if (path.empty())
         return;
     // One batch started empty: no key of an old file survives, and the old file
@@ -110,7 +110,7 @@ void CKPA_CPDlg::SaveStatus(int)
 
 void CKPA_CPDlg::SaveChipStatus(int chip)
 {
-    const std::string path = BrowseFile(kStatusExt, kStatusFilter, GetWindow(), true);
+    const std::string path = BrowseFile(kStatusExt, kTxtFileFilter, GetWindow(), true);
     if (path.empty())
         return;
     CPrivateProfileBatch batch(path, CPrivateProfileBatch::Start::FromEmpty);
@@ -166,7 +166,7 @@ void CKPA_CPDlg::OnLoadStatus()
     if (RefuseDownload())
         return;
     g_LoadSelector = 255;
-    const std::string path = BrowseFile(kStatusExt, kStatusFilter, GetWindow(), false);
+    const std::string path = BrowseFile(kStatusExt, kTxtFileFilter, GetWindow(), false);
     if (path.empty())
         return;
     SendKpaMessage(this, KpaMessage{WM_KPA_START_DOWNLOAD, 0, 0, path, {}});
@@ -179,7 +179,7 @@ void CKPA_CPDlg::OnLoadChipStatus(int chip)
     if (RefuseDownload())
         return;
     g_LoadSelector = static_cast<uint8_t>(chip);
-    const std::string path = BrowseFile(kStatusExt, kStatusFilter, GetWindow(), false);
+    const std::string path = BrowseFile(kStatusExt, kTxtFileFilter, GetWindow(), false);
     if (path.empty())
         return;
     SendKpaMessage(this, KpaMessage{WM_KPA_START_DOWNLOAD, 255, 0, path, {}});

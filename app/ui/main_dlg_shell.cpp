@@ -13,6 +13,7 @@
 #include "platform/profile_keys.h"
 #include "platform/profile_store.h"
 #include "platform/ui/qt_message_hub.h"
+#include "platform/file_filter.h"
 #include "res/main_page_template.h"
 
 using namespace main_page_ids;
@@ -96,7 +97,7 @@ void CMainDlg::OnCompare()
 
 void CMainDlg::OnSettingFile()
 {
-    const std::string path = BrowseFile("txt", "txt File(*.txt)|*.txt|All File(*.*)|*.*|", GetWindow(), false);
+    const std::string path = BrowseFile("txt", kTxtFileFilter, GetWindow(), false);
     if (path.empty())
         return;
     m_strReadbackFilePath = path;

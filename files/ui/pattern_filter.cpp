@@ -11,6 +11,7 @@
 #include "link/register_images.h"
 #include "platform/atomic_file.h"
 #include "platform/c_format.h"
+#include "platform/file_filter.h"
 #include "platform/ui/qt_file_dialog.h"
 #include "platform/ui/qt_message_box.h"
 #include "res/pattern_filter_template.h"
@@ -41,8 +42,6 @@ constexpr int kGraphWidth = 896;
 constexpr int kGraphHeight = 370;
 constexpr int kEditorOrigin = 50;
 
-constexpr const char* kFilterFileFilter = "txt File(*.txt)|*.txt|All File(*.*)|*.*|";
-constexpr const char* kSplFileFilter = "Text File(*.txt)|*.txt|All File(*.*)|*.*|";
 
 void SetCurve(GraphPlotData& plot, int slot, bool shown, const CurveInts& values)
 {
@@ -235,7 +234,7 @@ void CPatternFilter::OnSelectFile(int set)
 {
     FileDialogRequest request;
     request.defaultExt = "txt";
-    request.filter = kFilterFileFilter;
+    request.filter = kTxtFileFilter;
     const std::optional<std::string> path = GetFileDialog().GetPath(GetWindow(), request);
     if (!path)
         return;

@@ -5,13 +5,13 @@
 #include "files/coefficient_xml.h"
 #include "platform/atomic_file.h"
 #include "platform/ui/qt_file_dialog.h"
+#include "platform/file_filter.h"
 #include "res/pattern_filter_template.h"
 
 using namespace pattern_ids;
 
 namespace {
 
-constexpr const char* kOutputFileFilter = "txt File(*.txt)|*.txt|All File(*.*)|*.*|";
 
 }  // namespace
 
@@ -72,7 +72,7 @@ void CPatternFilter::OnSaveOutput()
     FileDialogRequest request;
     request.save = true;
     request.defaultExt = "txt";
-    request.filter = kOutputFileFilter;
+    request.filter = kTxtFileFilter;
     const std::string output = GetFileDialog().GetPath(GetWindow(), request).value_or("");
     if (output.empty()) {
         ShowError("Wrong output file path : " + output);

@@ -21,7 +21,6 @@ constexpr int kEqSlot = 4;
 constexpr int kReadbackSlot = 8;
 constexpr int kEqLcSlot = 10;
 
-constexpr const char* kSplFileFilter = "Text File(*.txt)|*.txt|All File(*.*)|*.*|";
 
 void CopyCurve(GraphPlotData& plot, int slot, const CurveInts& curve)
 {

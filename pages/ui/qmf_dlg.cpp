@@ -190,7 +190,7 @@ void CQMFDlg::OnApply()
     WriteImageRegister(0x33, 3);
     WriteImageRegister(0x7E, 3);
     for (int w = 0; w < kWordCount; ++w)
-        dm.WriteRegister32(Slave(), static_cast<uint8_t>(kFirstWordReg + w), (*m_pDesignedWords)[w / 10][(w / 5) % 2][w % 5]);
+        dm.WriteRegister32(Slave(), static_cast<uint8_t>(kFirstWordReg + w), SplitWordAt(*m_pDesignedWords, w));
     WriteImageRegister(0x7E, 0);
     WriteImageRegister(0x33, 0);
 }
