@@ -71,7 +71,7 @@ constexpr int kPageCount = static_cast<int>(PageId::None);
 using PageFactory = std::function<std::unique_ptr<CKpaPage>(CKPA_CPDlg& owner)>;
 using PageFactories = std::array<PageFactory, kPageCount>;
 
-// The pages this program has (app/kpa_cp_dlg_pages.cpp); a tab whose page is
+// The pages this program has (app/ui/kpa_cp_dlg_pages.cpp); a tab whose page is
 // not in it creates nothing.
 PageFactories BuiltInPages();
 

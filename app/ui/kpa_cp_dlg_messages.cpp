@@ -153,8 +153,9 @@ int64_t CKPA_CPDlg::OnKpaMessage(const KpaMessage& msg)
         // The approval dialog has chosen its file; no document is written or read.
         return 0;
     default:
-        // The readback, settings-file, export and marker messages
-        // reach pages that plug in later; an unknown message does nothing.
+        // What the main window does nothing for: the readback's idle note
+        // (WM_KPA_READBACK_IDLE), the amplifier type's change
+        // (WM_KPA_AMP_TYPE_CHANGED) and any number it does not know.
         return 0;
     }
 }

@@ -3,39 +3,45 @@
 // A dialog object that lives without a window, as an MFC dialog object does
 // before and after its window exists. A page is built like this:
 //
-//     // res/volume_template.h
+//     // res/volume_template.h: ids are named once, beside the template
+//     namespace volume_ids {
+//     constexpr int kFine = 1101;
+//     constexpr int kVolumeLink = 1481;
+//     constexpr int kGain = 1201;
+//     }
 //     inline constexpr ControlTemplate kVolumeControls[] = {
-//         {ControlKind::Slider, 1101, "", {20, 40, 30, 200}, kStyleVertical},
-//         {ControlKind::CheckBox, 1481, "", {60, 40, 60, 24}, kStylePushLike},
-//         {ControlKind::Edit, 1201, "", {60, 80, 60, 24}},
+//         {ControlKind::Slider, volume_ids::kFine, "", {20, 40, 30, 200}, kStyleVertical},
+//         {ControlKind::CheckBox, volume_ids::kVolumeLink, "", {60, 40, 60, 24}, kStylePushLike},
+//         {ControlKind::Edit, volume_ids::kGain, "", {60, 80, 60, 24}},
 //     };
 //     inline constexpr DialogTemplate kVolumeTemplate{133, "", 600, 300, kVolumeControls};
 //
+//     using namespace volume_ids;
 //     class CVolumeDlg : public CDialog {
 //     public:
 //         CVolumeDlg() : CDialog(kVolumeTemplate)
 //         {
 //             // A register follows the thumb while it moves and where it stops.
-//             OnSliderMoved(1101, [this](int pos) { WriteVolume(pos); });
-//             OnSliderReleased(1101, [this](int pos) { WriteVolume(pos); });
-//             OnSliderKeyUp(1101, [this](int pos) { WriteVolume(pos); });
-//             OnKillFocus(1201, [this] { WriteGain(GetItemText(1201)); });
+//             OnSliderMoved(kFine, [this](int pos) { WriteVolume(pos); });
+//             OnSliderReleased(kFine, [this](int pos) { WriteVolume(pos); });
+//             OnSliderKeyUp(kFine, [this](int pos) { WriteVolume(pos); });
+//             OnKillFocus(kGain, [this] { WriteGain(GetItemText(kGain)); });
 //         }
 //     protected:
 //         bool OnInitDialog() override   // fill from the register images
 //         {
-//             SetSliderRange(1101, 0, 255);
-//             SetSliderPos(1101, 255 - g_RegisterImage1[0x0C]);
-//             SetItemFont(1201, "MS Shell Dlg", 8, true);
-//             SetItemBkColor(1201, 0x00FFFF00);   // COLORREF: cyan
-//             SetTimer(1, 100);                   // OnTimer(1) every 100 ms
+//             SetSliderRange(kFine, 0, 255);
+//             SetSliderPos(kFine, 255 - g_RegisterImage1[0x0C]);
+//             SetItemFont(kGain, "MS Shell Dlg", 8, true);
+//             SetItemBkColor(kGain, 0x00FFFF00);   // COLORREF: cyan
+//             SetTimer(1, 100);                    // OnTimer(1) every 100 ms
 //             return true;
 //         }
 //         bool PreTranslateKey(int focusId, QKeyEvent* event) override
 //         {
 //             // The slider still shows the position before the key.
-//             if (focusId == 1101)
-//                 m_before = GetSliderPos(1101);
+//             if (focusId == kFine)
+//                 m_before = GetSliderPos(kFine);
 //             return false;
 //         }
 //         void OnTimer(int id) override { ... }
