@@ -29,7 +29,7 @@ for file in bin/kpa_cp lib/kpa_cp/kpa_cp lib/kpa_cp/libAtUsbHid.so "lib/kpa_cp/D
 done
 # The program looks for its library and its default files in its own folder,
 # which is that of the link's target.
-[ "$(readlink -f "$prefix/bin/kpa_cp")" = "$prefix/lib/kpa_cp/kpa_cp" ] || fail "bin/kpa_cp does not lead to the program"
+[ "$(readlink -f "$prefix/bin/kpa_cp")" = "$(readlink -f "$prefix/lib/kpa_cp/kpa_cp")" ] || fail "bin/kpa_cp does not lead to the program"
 nm -D --defined-only "$prefix/lib/kpa_cp/libAtUsbHid.so" | grep -qw findHidDevice || fail "libAtUsbHid.so lacks its entry points"
 validation="$(desktop-file-validate "$prefix/share/applications/kpa_cp.desktop" 2>&1)" || fail "$validation"
 [ -z "$validation" ] || fail "$validation"
