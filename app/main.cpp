@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "app/ui/kpa_cp_app.h"
+#include "app/ui/startup_log.h"
 #include "platform/ui/qt_message_hub.h"
 
 int main(int argc, char** argv)
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     // Qt switches the process locale; every number is read and written C-style.
     std::setlocale(LC_NUMERIC, "C");
     InitMessageHub();
+    InstallStartupLog();
     app.setQuitOnLastWindowClosed(false);
 
     CKPA_CPApp theApp;

@@ -20,6 +20,15 @@ using SplitFilterSet = std::array<SplitFilterWords, kSplitFilterCount>;
 inline CoefficientWord& SplitWordAt(SplitFilterSet& set, int g) { return set[g / 10][(g / 5) % 2][g % 5]; }
 inline CoefficientWord SplitWordAt(const SplitFilterSet& set, int g) { return set[g / 10][(g / 5) % 2][g % 5]; }
 
+// The band-split pages' words before anything is designed: every section passes
+// its input through.
+inline SplitFilterSet StartupSplitFilterSet()
+{
+    SplitFilterSet set;
+    set.fill({kUnityBiquadWords, kUnityBiquadWords});
+    return set;
+}
+
 // Design frequencies are kept inside 10 .. 47990 Hz: below about 5 Hz the
 // third-order section rounds onto the unit circle (and would fall back to a
 // pass-through, leaving a first-order filter), 10 Hz is the sliders' lowest

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/atomic_file.h"
 
@@ -32,5 +33,8 @@ struct CoefficientCfgWords {
 };
 
 // Writes the whole file, key by key in the frame's order, as one new file that
-// replaces an old one only once it is complete.
-FileWriteResult WriteCoefficientCfg(const std::string& path, const CoefficientCfgWords& words);
+// replaces an old one only once it is complete. The sections are "Coeff Head",
+// "Coeff Body" and "Coeff Tail", each followed by nameSuffix: a download that routes
+// sections by name sends a file whose names carry " #2" to chip 2.
+FileWriteResult WriteCoefficientCfg(const std::string& path, const CoefficientCfgWords& words,
+                                    std::string_view nameSuffix = {});

@@ -70,6 +70,12 @@ struct DialogTemplate {
     uint32_t style = kDialogNone;
 };
 
+// The object name of the window of template `id`, "dlg<n>".
+inline std::string WindowName(int templateId)
+{
+    return "dlg" + std::to_string(templateId);
+}
+
 // The object name of control `id`, "id<n>": how tests and windows find a control.
 inline std::string ControlName(int id)
 {

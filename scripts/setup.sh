@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libusb-1.0-0-dev libhidapi-dev libudev-dev
   libumockdev-dev gir1.2-umockdev-1.0 umockdev
-  locales python3 python3-scipy libxml2-utils
+  locales python3 python3-scipy libxml2-utils desktop-file-utils
   util-linux fonts-dejavu-core
 )
 

@@ -29,4 +29,8 @@ for kind in "${kinds[@]}"; do
       env QT_QPA_PLATFORM=offscreen HOME=/tmp XDG_CONFIG_HOME=/tmp/kpa-nobody-config \
       "$dir/tests/test_link" --gtest_filter='SerialPortReopen.*')
   fi
+  if [ "$kind" = "normal" ]; then
+    echo "== install check"
+    bash "$here/scripts/install_check.sh" "$dir"
+  fi
 done

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QWidget>
 
+#include "app/default_cfg.h"
 #include "state/shared_state.h"
 #include "link/device_manager.h"
 #include "link/saved_port.h"
@@ -80,9 +81,8 @@ void CMainDlg::OnDefaultDownload(int chip)
     // One download at a time, whichever button or page started it.
     if (g_DownloadBusy || !MainWindow())
         return;
-    // The chip-2 file is "Default #2.cfg"; the worker takes a relative name
-    // from the program's folder.
-    const std::string fileName = chip == 0 ? std::string("Default.cfg") : std::string("Default ") + "#2" + ".cfg";
+    // A relative name: the worker takes it from the program's folder.
+    const std::string fileName = DefaultCfgFileName(chip);
     const int repaint[2][4] = {{kSoundOff1, kSoundOff2, kInitialize2, kBtl2}, {kSoundOff2, kSoundOff1, kInitialize1, 0}};
     for (int id : repaint[chip]) {
         if (QWidget* control = GetControl(id))

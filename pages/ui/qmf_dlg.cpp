@@ -118,8 +118,7 @@ void CQMFDlg::OnDestroyWindow()
 
 void CQMFDlg::ResetCoefficients()
 {
-    for (SplitFilterWords& filter : *m_pDesignedWords)
-        filter = {kUnityBiquadWords, kUnityBiquadWords};
+    *m_pDesignedWords = StartupSplitFilterSet();
 }
 
 int CQMFDlg::SplitOrder() const

@@ -142,7 +142,7 @@ bool CDialog::Create(QWidget* parent, bool topLevel)
             flags |= Qt::FramelessWindowHint;
     }
     m_window = new QWidget(parent, flags);
-    m_window->setObjectName(QStringLiteral("dlg%1").arg(m_template.id));
+    m_window->setObjectName(QString::fromStdString(WindowName(m_template.id)));
     m_window->setWindowTitle(QString::fromUtf8(m_template.caption));
     m_window->resize(m_template.width, m_template.height);
     m_relay = new EventRelay(this);

@@ -8,8 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QString>
+#include <QWidget>
+
 #include "app/ui/kpa_cp_app.h"
 #include "app/ui/kpa_cp_dlg.h"
+#include "app/ui/startup_log.h"
 #include "platform/ui/qt_message_box.h"
 #include "platform/ui/qt_message_hub.h"
 #include "state/shared_state.h"
@@ -74,4 +80,45 @@ TEST(AppStart, ARefusedDownloadLeavesTheRunningOneAlone)
         EXPECT_EQ(runs.load(), 1);
         dialog.OnClose();
     }
+}
+
+namespace {
+
+std::vector<std::string> g_loggedLines;
+
+void RecordLine(QtMsgType, const QMessageLogContext& context, const QString& text)
+{
+    if (context.category && std::string(context.category) == "kpa.startup")
+        g_loggedLines.push_back(text.toStdString());
+}
+
+}  // namespace
+
+// How a check of the installed program sees, without a display, that the main
+// window came up: one line when it is first shown, and only when asked for.
+TEST(AppStart, TheStartupLogTellsOnceWhenTheMainWindowIsShown)
+{
+    CQtProgramStateScope state;
+    g_loggedLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(RecordLine);
+    QLoggingCategory::setFilterRules(QStringLiteral("kpa.startup.info=true"));
+    InstallStartupLog();
+    {
+        QWidget other;
+        other.setObjectName(QStringLiteral("dlg130"));
+        other.show();
+        CKPA_CPDlg dialog(PageFactories{}, "test");
+        dialog.SetModuleFolder(state.Folder());
+        ASSERT_TRUE(dialog.CreateMainWindow());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(g_loggedLines.empty()) << "nothing before the main window is shown";
+        dialog.GetWindow()->show();
+        dialog.GetWindow()->hide();
+        dialog.GetWindow()->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(g_loggedLines, (std::vector<std::string>{"main window shown: KR44-5390F-A vtest"}));
+        dialog.OnClose();
+    }
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QProgressBar>
 
 #include "filter/ui/filter_design_dlg.h"
@@ -41,19 +42,23 @@ std::string Hex(const char* format, unsigned value)
 }
 
 // A coefficient file as the format has it: the gate lines around the 80 biquad
-// lines and the 30 band-split lines at 0x32-0x4F.
-std::string CfgText(const std::vector<uint32_t>& biquad, const std::vector<uint32_t>& split)
+// lines and the 30 band-split lines at 0x32-0x4F; each section name ends in suffix.
+std::string CfgText(const std::vector<uint32_t>& biquad, const std::vector<uint32_t>& split,
+                    const std::string& suffix = "")
 {
+    const std::string head = "Coeff Head" + suffix;
+    const std::string body = "Coeff Body" + suffix;
+    const std::string tail = "Coeff Tail" + suffix;
     std::vector<std::string> lines = {"[Information]",
                                       "NumberOfSection=03",
-                                      "NameOfSection00=Coeff Head",
-                                      "NameOfSection01=Coeff Body",
-                                      "NameOfSection02=Coeff Tail",
-                                      "[Coeff Head]",
+                                      "NameOfSection00=" + head,
+                                      "NameOfSection01=" + body,
+                                      "NameOfSection02=" + tail,
+                                      "[" + head + "]",
                                       "NumberOfData=01",
                                       "SizeOfData=01",
                                       "Data00=7E:03",
-                                      "[Coeff Body]",
+                                      "[" + body + "]",
                                       "NumberOfData=6E",
                                       "SizeOfData=04"};
     int n = 0;
@@ -61,7 +66,8 @@ std::string CfgText(const std::vector<uint32_t>& biquad, const std::vector<uint3
         lines.push_back("Data" + Hex("%02X", n) + "=" + Hex("%02X", BiquadRegister(k)) + ":" + Hex("%08X", biquad[k]));
     for (int g = 0; g < 30; ++g, ++n)
         lines.push_back("Data" + Hex("%02X", n) + "=" + Hex("%02X", 0x32 + g) + ":" + Hex("%08X", split[g]));
-    for (const char* line : {"[Coeff Tail]", "NumberOfData=01", "SizeOfData=01", "Data00=7E:00"})
+    for (const std::string& line : {"[" + tail + "]", std::string("NumberOfData=01"), std::string("SizeOfData=01"),
+                                    std::string("Data00=7E:00")})
         lines.push_back(line);
     return IniText(lines);
 }
@@ -82,6 +88,32 @@ std::vector<uint32_t> Distinct(int count, uint32_t base)
     for (int i = 0; i < count; ++i)
         words[i] = base + static_cast<uint32_t>(i) * 0x101;
     return words;
+}
+
+// The packets of a coefficient file of pass-through words replayed to one slave:
+// the bank opened, the 80 biquad words, the 30 band-split words, the bank closed.
+std::vector<Bytes> PassThroughPackets(uint8_t slave)
+{
+    std::vector<Bytes> packets = {B{0x8D, 0x03, slave, 0x7E, 0x03}};
+    auto word = [&](uint8_t reg, uint32_t value) {
+        packets.push_back(B{0x86, 0x06, slave, reg, static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
+                            static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)});
+    };
+    for (int k = 0; k < 80; ++k)
+        word(BiquadRegister(k), k % 5 == 0 ? kOne : kZero);
+    for (int g = 0; g < 30; ++g)
+        word(static_cast<uint8_t>(0x32 + g), g % 5 == 0 ? kOne : kZero);
+    packets.push_back(B{0x8D, 0x03, slave, 0x7E, 0x00});
+    return packets;
+}
+
+// The default files the build wrote beside the program, which the install puts
+// beside the installed one.
+const char* const kShippedDefaults[] = {"Default.cfg", "Default #2.cfg"};
+
+std::string ShippedDefault(int chip)
+{
+    return std::string(KPA_DEFAULT_CFG_DIR) + "/" + kShippedDefaults[chip];
 }
 
 class CoefficientCfg : public MainWindowFixture {
@@ -160,6 +192,35 @@ TEST_F(CoefficientCfg, TheDefaultStateSavesAs110BodyLinesByteForByte)
     WriteFileBytes(path + ".cfg", "[Old]\r\nKey=1\r\n");
     Save(0, path + ".cfg");
     EXPECT_EQ(FileBytes(path + ".cfg"), expected);
+}
+
+// What the window starts with (the test above): the shipped files hold it, chip 2's
+// under section names that route it to chip 2.
+TEST_F(CoefficientCfg, TheShippedDefaultFilesHoldTheStartUpWords)
+{
+    EXPECT_EQ(FileBytes(ShippedDefault(0)), CfgText(PassThrough(80), PassThrough(30)));
+    EXPECT_EQ(FileBytes(ShippedDefault(1)), CfgText(PassThrough(80), PassThrough(30), " #2"));
+}
+
+TEST_F(CoefficientCfg, TheInitializeButtonsSendTheShippedFilesToTheirChips)
+{
+    TwoChipMode();
+    for (int chip = 0; chip < 2; ++chip)
+        std::filesystem::copy_file(ShippedDefault(chip), State().Path(kShippedDefaults[chip]));
+    Bridge().ExpectPackets([&] { Click(PageId::Main, main_page_ids::kInitialize1); }, PassThroughPackets(0x54));
+    Bridge().ExpectPackets([&] { Click(PageId::Main, main_page_ids::kInitialize2); }, PassThroughPackets(0x56));
+
+    // A download that routes the sections by their names (the chip selection a
+    // "Load Status" leaves) still sends chip 2's file to chip 2.
+    Bridge().ExpectPackets(
+        [&] {
+            g_LoadSelector = 255;
+            SendKpaMessage(&Window(), KpaMessage{WM_KPA_START_DOWNLOAD, 1, 0, kShippedDefaults[1], {}});
+            while (Window().IsWorkerRunning() || g_DownloadBusy.load())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        },
+        PassThroughPackets(0x56));
+    EXPECT_TRUE(State().Boxes().Texts().empty());
 }
 
 TEST_F(CoefficientCfg, ChipTwoLoadsIntoItsSlaveAndPagesAndSavesThemBack)
