@@ -64,8 +64,7 @@ void CalcSplitFilter(BiquadWords& section1, BiquadWords& section2, int kind, dou
         section2 = kUnityBiquadWords;
         return;
     }
-    const uint16_t fc = std::clamp(fcHz, kSplitMinFcHz, kSplitMaxFcHz);
-    const double c = 1.0 / std::tan(fc / fs * kFilterPi);
+    const double c = 1.0 / std::tan(SplitDesignFcHz(fcHz) / fs * kFilterPi);
     const double a1 = (1.0 - c) / (1.0 + c);
     if (kind == 1)
         StoreSection(section1, c / (1.0 + c), -c / (1.0 + c), 0.0, a1, 0.0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -35,6 +36,13 @@ inline SplitFilterSet StartupSplitFilterSet()
 // frequency, and at half the sample rate the first-order pole leaves the circle.
 constexpr uint16_t kSplitMinFcHz = 10;
 constexpr uint16_t kSplitMaxFcHz = 47990;
+
+// The frequency a band-split filter is designed at for a given one; every
+// design of these filters, the chip's words and the two-way view's doubles alike.
+constexpr int SplitDesignFcHz(int hz)
+{
+    return std::clamp(hz, int{kSplitMinFcHz}, int{kSplitMaxFcHz});
+}
 
 // Order 3: a first-order section and a second-order Butterworth section
 // (Q = 1); any other order designs as order 1. Kind 0/2 low-pass, 1 high-pass;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "dsp/band_split.h"
 #include "dsp/biquad_design.h"
 #include "dsp/frequency_angles.h"
 #include "dsp/response.h"
@@ -125,7 +126,9 @@ void CalcLcPathResponse(FilterPreset& record)
 
 void CalcCrossoverCoefficients(FilterPreset& record, int kind, double fs)
 {
-    const double c = 1.0 / std::tan(record.split.frequency / fs * kFilterPi);
+    // Designed where the band-split page designs its words: a stored 0 Hz would
+    // give no filter at all, and one above half the sample rate one the chip never runs.
+    const double c = 1.0 / std::tan(SplitDesignFcHz(record.split.frequency) / fs * kFilterPi);
     double(&first)[5] = record.crossover[kind == 1 ? 0 : 1][0];
     double(&second)[5] = record.crossover[kind == 1 ? 0 : 1][1];
     const double a1 = (1.0 - c) / (1.0 + c);

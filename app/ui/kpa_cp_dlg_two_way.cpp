@@ -86,7 +86,7 @@ void CKPA_CPDlg::FillTwoWayPath(int chip)
     FilterPreset& path = g_TwoWayPaths[chip];
     const PathPages& pages = kPathPages[chip];
     if (auto* design = dynamic_cast<CFilterDesignDlg*>(Page(pages.design)))
-        design->StoreToPreset(path);
+        design->StoreToTwoWayPath(path);
     if (auto* split = dynamic_cast<CQMFDlg*>(Page(pages.split)))
         split->GetSplitSettings(path.split);
     // The DRC page's band mode decides whether the split is part of the path.

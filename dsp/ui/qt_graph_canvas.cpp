@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include "platform/ui/qt_font_family.h"
+#include "platform/ui/qt_squeezed_text.h"
 
 namespace {
 
@@ -141,17 +142,9 @@ void CQtGraphCanvas::DrawText(const std::string& text, const GraphRect& rc, Grap
     const QString qtext = QString::fromStdString(text);
     m_painter.save();
     m_painter.setClipRect(box);
-    // The boxes are sized for the Windows font's narrow digits; where the font found
-    // here is wider, the text is squeezed into its box instead of losing its sign.
-    const int width = m_painter.fontMetrics().horizontalAdvance(qtext);
-    QRect target = box;
-    if (width > box.width() && width > 0) {
-        const qreal squeeze = static_cast<qreal>(box.width()) / width;
-        m_painter.translate(box.left(), 0);
-        m_painter.scale(squeeze, 1.0);
-        target = QRect(0, box.top(), width, box.height());
-    }
-    const QRect extent = m_painter.fontMetrics().boundingRect(target, flags, qtext);
+    // A label wider than its box keeps its sign and digits, squeezed into the box.
+    const QRectF target = SqueezeTextInto(m_painter, QRectF(box), qtext);
+    const QRect extent = m_painter.fontMetrics().boundingRect(target.toAlignedRect(), flags, qtext);
     m_painter.fillRect(extent, ToQColor(background));
     m_painter.setPen(Qt::black);
     m_painter.drawText(target, flags, qtext);

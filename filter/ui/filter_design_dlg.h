@@ -121,8 +121,13 @@ public:
     // A band's value text by key index (GetSpecKeyName); empty for other indexes.
     std::string FormatSpecValue(int i, int band) const;
 
-    // The A/B preset slots and the two-way view.
+    // The A/B preset slots: the page's record, its 80 words designed afresh into
+    // the page as "Apply" would send them.
     void StoreToPreset(FilterPreset& preset);
+    // The two-way view: the same record designed on a copy of the bands, so that
+    // the view's recompute changes no word the page holds (after a readback the
+    // unity set and the APEQ words read from the chip).
+    void StoreToTwoWayPath(FilterPreset& path) const;
     void WritePresetToChip(const FilterPreset& preset);
     void LoadFromPreset(const FilterPreset& preset);
 
@@ -195,6 +200,8 @@ private:
     };
 
     void RegisterHandlers();
+    // The record from the page, its words from bands (the page's own or a copy).
+    void FillPreset(FilterPreset& preset, CFilterBands& bands) const;
     SettingsLoadPlan ApplySettingsSnapshot(const FilterSettingsSnapshot& snap, int show);
     void FinishSettingsLoad();
     // Designs every band as the chip runs it (APEQ-mode bands as their difference

@@ -9,22 +9,33 @@ using namespace filter_design_ids;
 
 void CFilterDesignDlg::StoreToPreset(FilterPreset& preset)
 {
+    FillPreset(preset, m_bands);
+}
+
+void CFilterDesignDlg::StoreToTwoWayPath(FilterPreset& path) const
+{
+    CFilterBands copy = m_bands;
+    FillPreset(path, copy);
+}
+
+void CFilterDesignDlg::FillPreset(FilterPreset& preset, CFilterBands& bands) const
+{
     for (int b = 0; b < kEqBands; ++b) {
         BiquadSpecText& band = preset.bands[b];
-        band.type = m_bands.m_type[b];
+        band.type = bands.m_type[b];
         // A gain read from a file may be any double; the field keeps 127 characters.
-        band.Fc = PresetText(StrPrintf("%d", m_bands.m_fc[b]));
-        band.gain = PresetText(StrPrintf("%.2f", m_bands.m_gain[b]));
-        band.Q = PresetText(StrPrintf("%.2f", m_bands.m_q[b]));
+        band.Fc = PresetText(StrPrintf("%d", bands.m_fc[b]));
+        band.gain = PresetText(StrPrintf("%.2f", bands.m_gain[b]));
+        band.Q = PresetText(StrPrintf("%.2f", bands.m_q[b]));
     }
     const std::atomic<uint8_t>* image = ChipImage(Chip());
     preset.anyApeq = 0;
     for (int k = 0; k < kApeqBands; ++k) {
         PresetApeqBand& apeq = preset.apeq[k];
-        apeq.enable = m_bands.m_apeqEnable[k];
-        apeq.limit = static_cast<uint8_t>(m_bands.m_limit[k]);
+        apeq.enable = bands.m_apeqEnable[k];
+        apeq.limit = static_cast<uint8_t>(bands.m_limit[k]);
         apeq.rate = image[filter_reg::kApeqRatesFirst + k].load();
-        apeq.threshold = static_cast<uint8_t>(m_bands.m_thresholdPos[k] - 128);
+        apeq.threshold = static_cast<uint8_t>(bands.m_thresholdPos[k] - 128);
         if (apeq.enable)
             preset.anyApeq = 1;
     }
@@ -45,12 +56,12 @@ void CFilterDesignDlg::StoreToPreset(FilterPreset& preset)
     preset.ch1 = static_cast<uint8_t>(m_nCh1);
     preset.ch2 = static_cast<uint8_t>(m_nCh2);
     std::array<BiquadWords, kEqBands> words{};
-    m_bands.GetBiquadWords(words);
+    bands.GetBiquadWords(words);
     for (int w = 0; w < 5 * kEqBands; ++w)
         preset.biquadWords[w] = words[w / 5][w % 5];
     if (preset.anyApeq) {
         for (int w = 0; w < kApeqWordCount; ++w)
-            preset.apeqWords[w] = m_bands.m_apeqWords[w];
+            preset.apeqWords[w] = bands.m_apeqWords[w];
     }
     for (int s = 0; s < 2; ++s) {
         preset.splLoaded[s] = m_nSplLoaded[s];

@@ -132,6 +132,10 @@ bool CVolumeDlg::InitPage()
     m_strConfigNames = {};
     ListConfigFiles();
     FillControls();
+    // The template hides the cross-chip boxes; a window made in two-chip mode
+    // shows them as the two-chip layout does on one already open.
+    if (g_TwoChipMode.load())
+        OnTwoChipLayout(true);
     return true;
 }
 

@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include "platform/ui/gui_thread.h"
+#include "platform/ui/qt_grid_item_delegate.h"
 #include "platform/ui/qt_tab_row.h"
 
 namespace {
@@ -370,8 +371,9 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
         grid->horizontalHeader()->hide();
         grid->verticalHeader()->hide();
         grid->setSelectionMode(QAbstractItemView::SingleSelection);
-        // A cell's text is clipped at the cell's edges, never shortened with "...".
+        // A cell's text is never shortened with "...": it is squeezed into its cell.
         grid->setTextElideMode(Qt::ElideNone);
+        grid->setItemDelegate(new CGridItemDelegate(grid));
         FitGridRowsToFont(grid);
         return grid;
     }

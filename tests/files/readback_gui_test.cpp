@@ -1,6 +1,7 @@
 // The TV-shell readback in the real main window against the simulated shell:
 // what goes out, where the answers land, and what the pages show at the end.
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "pages/ui/qmf_dlg.h"
 #include "res/qmf_template.h"
 #include "tests/dsp/reference_data.h"
+#include "tests/files/outside_tools.h"
 #include "tests/files/readback_lines.h"
 #include "tests/files/readback_shell_fixture.h"
 
@@ -239,4 +241,61 @@ TEST_F(ShellReadback, SendShellEndsItsWaitWithThePrompt)
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Main()->IsShellSent(); }, kReadbackBoundMs));
     EXPECT_EQ(Main()->GetItemText(main_page_ids::kShellLabel), "OK");
     EXPECT_EQ(m_shell.Lines(), (std::vector<std::string>{"s"}));
+}
+
+// After a readback the page shows its bands as passing through and chip 1's
+// page holds the APEQ words it read. The main window's timer recomputes the
+// two-way view from the page when its graph changed; that view must leave the
+// page's words alone, or "Save Readback" writes words the chip never held.
+TEST_F(ShellReadback, TheTwoWayRecomputeKeepsTheWordsTheReadbackLeft)
+{
+    EqBandWords unity;
+    unity.fill(kUnityBiquadWords);
+    ChipContents chip = MakeChip(1, unity);
+    // BQ10 runs in APEQ mode on the chip (bits 7-6 of 0x12 are 2); its P0 in the
+    // APEQ bank is register 3.
+    chip.bytes[filter_reg::kModeBq7To10Ch1] = 0x8F;
+    constexpr uint32_t kReadP0 = 0x08540311;
+    chip.apeqBank[3] = kReadP0;
+    Load(0x54, chip);
+    // The page's own bands design to other words: BQ2 and BQ10 peak.
+    ShowDesign();
+    EnterPeakBand(1);
+    EnterPeakBand(9);
+    ASSERT_NE(Design()->GetCoeff(1, 0), kUnityBiquadWords[0]);
+
+    PostKpaMessage(&Window(), WM_KPA_START_READBACK, 0, 0);
+    WaitForReadback();
+    ASSERT_EQ(ChipImage(0)[filter_reg::kModeBq7To10Ch1].load(), 0x8F);
+    // Several ticks of the 20 ms timer.
+    QTest::qWait(150);
+
+    for (int band = 0; band < kEqBands; ++band) {
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(Design()->GetCoeff(band, c), kUnityBiquadWords[c]) << "band " << band << " word " << c;
+    }
+    for (int w = 0; w < 24; ++w)
+        EXPECT_EQ(Design()->Bands().m_apeqWords[w], chip.apeqBank[w]) << w;
+
+    // The PEQ document of "Save Readback" carries the same: BQ2's five words
+    // (a6-a10) and the APEQ words (b15 on, P0 of BQ10 the fourth).
+    if (!export_test::HaveTool("xmllint"))
+        GTEST_SKIP() << "xmllint (libxml2-utils) is not installed";
+    ShowTab(0, 0);
+    DeliverPosted();
+    Reveal(main_page_ids::kSaveReadback);
+    const std::string folder = State().Path("out");
+    std::filesystem::create_directory(folder);
+    State().Files().PushPath(folder);
+    Click(PageId::Main, main_page_ids::kSaveReadback);
+    DeliverPosted();
+    const std::string peq = folder + "/readback_peq_stand_KR.xml";
+    ASSERT_TRUE(std::filesystem::exists(peq));
+    bool ok = false;
+    const std::string values = export_test::XmllintXPath(
+        peq, "concat(/test/*[1]/a6,' ',/test/*[1]/a7,' ',/test/*[1]/a8,' ',/test/*[1]/a9,' ',/test/*[1]/a10,' ',"
+             "/test/*[1]/b15,' ',/test/*[1]/b18)",
+        ok);
+    ASSERT_TRUE(ok) << values;
+    EXPECT_EQ(values, "0x11000000 0x20000000 0x20000000 0x20000000 0x20000000 0x16000100 0x08540311");
 }

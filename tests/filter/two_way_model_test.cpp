@@ -145,6 +145,24 @@ TEST(TwoWayModel, TheLcFilterIsASeriesInductorIntoACapacitorParallelToTheLoad)
         EXPECT_FALSE(std::isnan(std::abs(out.responses[kTwoWayFirstCombinationRow + k][50]))) << k;
 }
 
+namespace {
+
+// The low-pass and high-pass Butterworth pair of an order, crossing at fc, summed
+// at graph point i: the analog prototypes at the bilinear transform's s.
+Complex ButterworthPairSum(double fc, int order, int i)
+{
+    const double c = 1.0 / std::tan(kPi * fc / kFs);
+    // Crossover at s = j.
+    const Complex s(0.0, c * std::tan(kPi * GraphFrequencyTable[i] / kFs));
+    const Complex first = 1.0 / (s + 1.0);
+    const Complex second = order == 3 ? 1.0 / (s * s + s + 1.0) : 1.0;
+    const Complex low = first * second;
+    const Complex high = (s * first) * (order == 3 ? s * s * second : 1.0);
+    return low + high;
+}
+
+}  // namespace
+
 TEST(TwoWayModel, TheCrossoverIsTheButterworthPairAtTheBilinearFrequency)
 {
     for (int order : {1, 3}) {
@@ -152,19 +170,41 @@ TEST(TwoWayModel, TheCrossoverIsTheButterworthPairAtTheBilinearFrequency)
             FilterPreset path = FlatPath();
             path.split = {static_cast<uint8_t>(mode), 2000, 150, static_cast<uint8_t>(order), nullptr};
             path.CalcCrossoverResponse();
-            const double c = 1.0 / std::tan(kPi * 2000 / kFs);
             for (int i = 0; i < kGraphFrequencyCount; ++i) {
-                // s of the bilinear transform at this frequency, crossover at s = j.
-                const Complex s(0.0, c * std::tan(kPi * GraphFrequencyTable[i] / kFs));
-                const Complex first = 1.0 / (s + 1.0);
-                const Complex second = order == 3 ? 1.0 / (s * s + s + 1.0) : 1.0;
-                const Complex low = first * second;
-                const Complex high = (s * first) * (order == 3 ? s * s * second : 1.0);
-                ExpectNear(path.crossoverResponse[i], low + high, 1e-6,
+                ExpectNear(path.crossoverResponse[i], ButterworthPairSum(2000, order, i), 1e-6,
                            "order " + std::to_string(order) + " point " + std::to_string(i));
                 // Odd-order Butterworth pairs add up to an all-pass.
                 EXPECT_NEAR(std::abs(path.crossoverResponse[i]), 1.0, 1e-6);
             }
+        }
+    }
+}
+
+// The band-split page designs its words between 10 and 47990 Hz, whatever its
+// edit holds; the view draws the crossover the chip runs. A stored 0 Hz would
+// have no filter at all (every point without a value), one above half the
+// sample rate a crossover the chip never runs.
+TEST(TwoWayModel, ACrossoverOutsideTheDesignRangeIsDrawnAtItsEdge)
+{
+    struct Case {
+        int stored;
+        double designed;
+    };
+    for (const Case& k : {Case{0, 10}, Case{60000, 47990}, Case{70000, 47990}}) {
+        for (int order : {1, 3}) {
+            SCOPED_TRACE("stored " + std::to_string(k.stored) + " order " + std::to_string(order));
+            FilterPreset path = FlatPath();
+            path.split = {2, k.stored, 0, static_cast<uint8_t>(order), nullptr};
+            CalcPathResponse(path, 0, 0);
+            for (int i = 0; i < kGraphFrequencyCount; ++i)
+                ExpectNear(path.crossoverResponse[i], ButterworthPairSum(k.designed, order, i), 1e-6,
+                           "point " + std::to_string(i));
+            // The rows with the crossover keep their curves.
+            TwoWayResponse out;
+            ResetTwoWayResponse(out);
+            SumTwoWayPaths(path, path, out);
+            for (int i = 0; i < kGraphFrequencyCount; ++i)
+                ASSERT_TRUE(std::isfinite(std::abs(out.responses[kTwoWayFirstCombinationRow + 3][i]))) << i;
         }
     }
 }

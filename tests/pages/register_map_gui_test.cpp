@@ -20,6 +20,7 @@
 #include "res/register_map_template.h"
 #include "state/shared_state.h"
 #include "tests/support/qt_main_window_fixture.h"
+#include "tests/support/qt_text_recorder.h"
 
 namespace {
 
@@ -281,6 +282,53 @@ TEST_F(RegisterMap, AWordCellShowsAllEightDigits)
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->textElideMode(), Qt::ElideNone);
     EXPECT_LE(table->fontMetrics().horizontalAdvance(QStringLiteral("3FFFFFFF")), table->columnWidth(16) - 1);
+}
+
+// The columns are 57 pixels wide, sized for "MS Sans Serif". Words with wide
+// digits do not fit them in the faces this system has (about 61 pixels in the
+// Arial-metric face for "3DDDBDDD", more in DejaVu), yet each cell must show the
+// word the chip holds: every text is drawn whole within its cell.
+TEST_F(RegisterMap, EveryCellDrawsItsWholeTextWithinItsWidth)
+{
+    const uint32_t words[] = {0x0E625DA0, 0x3DDDBDDD, 0xDDDDDDDD, 0x8B8B8B8B, 0x12345678, 0x00000001};
+    for (int reg = 0; reg < 128; ++reg)
+        Bridge().Sim().SetWordRegister(0, static_cast<uint8_t>(reg), words[reg % std::size(words)]);
+    Click(kReadBytes);
+    Click(kReadWords);
+    ASSERT_EQ(Cell(kWordGrid, 1), "3DDDBDDD");
+
+    bool wider = false;
+    for (int grid : {kByteGrid, kWordGrid}) {
+        SCOPED_TRACE(grid);
+        auto* table = qobject_cast<QTableWidget*>(Control(PageId::RegisterMap, grid));
+        ASSERT_NE(table, nullptr);
+        const std::vector<RecordedText> drawn = RecordTexts(*table);
+        const QPoint origin = table->viewport()->pos();
+        const int gridLine = table->showGrid() ? 1 : 0;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const QString text = table->item(row, column)->text();
+                if (text.isEmpty())
+                    continue;
+                const int width = table->columnWidth(column) - gridLine;
+                wider = wider || table->fontMetrics().horizontalAdvance(text) > width;
+                const QRect cell(origin.x() + table->columnViewportPosition(column),
+                                 origin.y() + table->rowViewportPosition(row), width, table->rowHeight(row) - gridLine);
+                int found = 0;
+                for (const RecordedText& t : drawn) {
+                    const QPointF centre((t.left + t.right) / 2, (t.top + t.bottom) / 2);
+                    if (!cell.contains(centre.toPoint()))
+                        continue;
+                    ++found;
+                    EXPECT_EQ(t.text, text) << row << "," << column;
+                    EXPECT_GE(t.left, cell.left() - 0.01) << text.toStdString() << " at " << row << "," << column;
+                    EXPECT_LE(t.right, cell.left() + width + 0.01) << text.toStdString() << " at " << row << "," << column;
+                }
+                EXPECT_EQ(found, 1) << text.toStdString() << " at " << row << "," << column;
+            }
+        }
+    }
+    EXPECT_TRUE(wider) << "no word is wider than its column in this font";
 }
 
 TEST_F(RegisterMap, ADownloadAskedForDuringARunIsRefused)

@@ -24,6 +24,7 @@
 #include "link/register_description.h"
 #include "platform/profile_store.h"
 #include "res/input_template.h"
+#include "res/main_page_template.h"
 #include "res/volume_template.h"
 #include "link/device_manager.h"
 #include "state/shared_state.h"
@@ -416,6 +417,55 @@ TEST_F(PagesInMainWindow, TwoChipModeOnPutsTheChipMarkUp)
     EXPECT_EQ(Input(0)->GetItemText(input_ids::kChipMark), "#1");
     ASSERT_TRUE(Input(1)->HasWindow());
     EXPECT_EQ(Input(1)->GetItemText(input_ids::kChipMark + 4000), "#2");
+}
+
+// Chip 1's cross-chip link boxes are there whenever its page is shown in two-chip
+// mode: whether the mode came on while the page was open (a settings file that
+// switches it) or on the Main page before the Volume tab was opened.
+TEST_F(PagesInMainWindow, ChipOneLinkBoxesShowInTwoChipModeWhateverTheOrder)
+{
+    enum class Order { ModeWhilePageOpen, ModeBeforePageOpens };
+    // "2 Chip Mode" ticked or unticked on the Main page, then the Volume tab opened.
+    auto tickOnMainPageThenOpen = [this](int mode) {
+        ShowTab(0, 0);
+        MainWindowFixture::Click(PageId::Main, main_page_ids::kTwoChipMode);
+        DeliverPosted();
+        ASSERT_EQ(g_TwoChipMode.load(), mode);
+        ShowTab(0, 2);
+        DeliverPosted();
+    };
+    for (Order order : {Order::ModeWhilePageOpen, Order::ModeBeforePageOpens}) {
+        SCOPED_TRACE(order == Order::ModeWhilePageOpen ? "mode while the page is open" : "mode before the page opens");
+        g_TwoChipMode = 0;
+        ShowTab(0, 1);
+        ShowTab(0, 2);
+        DeliverPosted();
+        ASSERT_TRUE(Volume()->HasWindow());
+        for (int id : {kVolumeLink, kPrescalerLink})
+            EXPECT_FALSE(Volume()->IsItemShown(id)) << id << " in one-chip mode";
+        if (order == Order::ModeWhilePageOpen) {
+            g_TwoChipMode = 1;
+            PostKpaMessage(&Window(), WM_KPA_MAIN_COMMAND, KPA_CMD_TWO_CHIP_LAYOUT, 1);
+            DeliverPosted();
+        } else {
+            tickOnMainPageThenOpen(1);
+        }
+        for (int id : {kVolumeLink, kPrescalerLink})
+            EXPECT_TRUE(Volume()->IsItemShown(id)) << id;
+        // They are real boxes: a click links both chips, a second one parts them.
+        MainWindowFixture::Click(PageId::Volume, kVolumeLink);
+        EXPECT_TRUE(VolumeWF()->GetCheck(kVolumeLinkWF));
+        MainWindowFixture::Click(PageId::Volume, kPrescalerLink);
+        EXPECT_TRUE(VolumeWF()->GetCheck(kPrescalerLinkWF));
+        MainWindowFixture::Click(PageId::Volume, kVolumeLink);
+        MainWindowFixture::Click(PageId::Volume, kPrescalerLink);
+        EXPECT_FALSE(VolumeWF()->GetCheck(kVolumeLinkWF));
+        EXPECT_FALSE(VolumeWF()->GetCheck(kPrescalerLinkWF));
+        // Back in one-chip mode a new window of the page keeps them hidden.
+        tickOnMainPageThenOpen(0);
+        for (int id : {kVolumeLink, kPrescalerLink})
+            EXPECT_FALSE(Volume()->IsItemShown(id)) << id << " back in one-chip mode";
+    }
 }
 
 TEST_F(PagesInMainWindow, PowerInputsTakeNumbersAndEnterRecomputes)
