@@ -5,12 +5,14 @@
 // own. Shared by the GUI benchmarks.
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QToolButton>
 
 #include "app/ui/kpa_cp_dlg.h"
@@ -27,8 +29,9 @@ inline QApplication& Application()
     static char name[] = "kpa_bench";
     static char* argv[] = {name, nullptr};
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: at exit Qt's own statics may already be gone.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 class MainWindowSession {
@@ -60,7 +63,11 @@ public:
         }
         if (show)
             m_window->ShowWindow(true);
-        QCoreApplication::processEvents();
+        // The port may open after the window is up, from the event loop.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        do
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        while (!CDeviceManager::GetInstance().IsConnected() && std::chrono::steady_clock::now() < deadline);
         if (!CDeviceManager::GetInstance().IsConnected())
             m_error = "cannot open the simulated bridge";
     }

@@ -4,7 +4,8 @@
 //   to the end of the graph's repaint (the paint is synchronous, inside the move's
 //   dispatch). Also reports the paints and band designs each move costs.
 // - VolumeMasterKey: an arrow key on the Volume page's master slider, to the last
-//   byte of its register write at the simulated bridge.
+//   byte of its register write at the simulated bridge (when a loaded machine wakes
+//   the watching thread late, to the bridge's answer, which comes after it).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -130,22 +131,35 @@ void VolumeMasterKey(benchmark::State& state)
         ms.clear();
         sim.ClearRecords();
         std::vector<Clock::time_point> arrived(kSamples);
+        std::vector<Clock::time_point> pressed(kSamples);
         std::atomic<bool> missing{false};
+        std::atomic<int> armed{-1};
+        std::atomic<int> recorded{-1};
         // Wakes as the sim's reader records the bytes, while the GUI thread still
-        // waits for the acknowledgement.
+        // waits for the acknowledgement. One key at a time, each pressed only once
+        // the watcher waits for it, so that no arrival is stamped late.
         std::thread watcher([&] {
             for (int i = 0; i < kSamples; ++i) {
-                if (!sim.WaitForBytes(kPacketBytes * (i + 1), 2000)) {
+                armed = i;
+                if (!sim.WaitForBytes(kPacketBytes * (i + 1), 2000))
                     missing = true;
-                    return;
-                }
                 arrived[i] = Clock::now();
+                recorded = i;
             }
         });
-        std::vector<Clock::time_point> pressed(kSamples);
         for (int i = 0; i < kSamples; ++i) {
+            while (armed.load() < i)
+                std::this_thread::yield();
+            // Time for the watcher to be asleep in its wait; not counted.
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
             pressed[i] = Clock::now();
             QTest::keyClick(master, i % 2 ? Qt::Key_Down : Qt::Key_Up);
+            // The write returns with the bridge's answer, so after its last byte
+            // arrived there: a bound when the watcher wakes late.
+            const Clock::time_point answered = Clock::now();
+            while (recorded.load() < i)
+                std::this_thread::yield();
+            arrived[i] = std::min(arrived[i], answered);
         }
         watcher.join();
         const std::vector<std::vector<uint8_t>> packets = sim.Packets();
