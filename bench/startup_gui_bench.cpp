@@ -5,7 +5,9 @@
 // alternate, and each child reports its peak resident memory (VmHWM) when ready.
 // The end point is the later of "window exposed" and "port open", so the order
 // in which the program does the two does not matter. Goals: the ratio of the
-// medians 2 or less, peak memory under 80 MB.
+// medians 2 or less, peak memory under 80 MB. The ratio of the children's CPU
+// times (user + system) is reported beside it: a loaded machine stretches the
+// longer start-up's wall time more.
 //
 // The children are this executable again, told by KPA_BENCH_STARTUP_CHILD
 // ("bare" or "main") what to start; they run the program's own start-up
@@ -14,6 +16,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -108,6 +111,7 @@ int RunChild(const std::string& kind, int argc, char** argv)
 
 struct ChildRun {
     double ms = 0;
+    double cpuMs = 0;  // user + system: less at the mercy of a loaded machine
     long peakKb = -1;
 };
 
@@ -143,7 +147,10 @@ bool SpawnChild(const std::string& kind, ChildRun& run)
     run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     ::close(out[0]);
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+                (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
     if (report.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return false;
     run.peakKb = std::stol(report);
@@ -172,7 +179,7 @@ void StartUp(benchmark::State& state)
     }
     ::setenv("KPA_COM_PORTS", ("COM200=" + sim.SlavePath()).c_str(), 1);
     WriteProfileString("KPA_CPDlg", "PortInfo", "Bridge (COM200);38400;8;0;0;");
-    std::vector<double> bare, program, peakMb, barePeakMb;
+    std::vector<double> bare, program, bareCpu, programCpu, peakMb, barePeakMb;
     for (auto _ : state) {
         for (int i = 0; i < kPairs; ++i) {
             ChildRun b, p;
@@ -182,6 +189,8 @@ void StartUp(benchmark::State& state)
             }
             bare.push_back(b.ms);
             program.push_back(p.ms);
+            bareCpu.push_back(b.cpuMs);
+            programCpu.push_back(p.cpuMs);
             barePeakMb.push_back(b.peakKb / 1024.0);
             peakMb.push_back(p.peakKb / 1024.0);
         }
@@ -189,6 +198,8 @@ void StartUp(benchmark::State& state)
     state.counters["bare_ms"] = Median(bare);
     state.counters["startup_ms"] = Median(program);
     state.counters["ratio"] = Median(program) / Median(bare);
+    state.counters["cpu_ratio"] = Median(programCpu) / Median(bareCpu);
+    state.counters["startup_cpu_ms"] = Median(programCpu);
     state.counters["peak_mb"] = Median(peakMb);
     state.counters["peak_mb_worst"] = *std::max_element(peakMb.begin(), peakMb.end());
     state.counters["bare_peak_mb"] = Median(barePeakMb);

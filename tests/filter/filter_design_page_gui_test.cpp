@@ -1,6 +1,9 @@
 // The Filter Design pages in the real main window: their controls, band editing
 // by text, keys and markers, the APEQ type lists, the BQ1 lock, and that building
-// them sends nothing to the chips.
+// them sends nothing to the chips, and what one marker move costs.
+#include <algorithm>
+#include <array>
+
 #include <gmock/gmock.h>
 
 #include <QApplication>
