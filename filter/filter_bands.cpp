@@ -56,6 +56,7 @@ bool CFilterBands::SubrixOwnsBq1() const
 
 void CFilterBands::DesignBiquad(int band, double fs)
 {
+    ++m_nDesignCount;
     const std::string fc = g_SubrixFc[m_chip].Get();
     const std::string q = g_SubrixQ[m_chip].Get();
     const SubrixSettings subrix{g_SubrixFilterType[m_chip].load(), fc, q};

@@ -57,6 +57,8 @@ public:
     CoefficientWord GetCoeff(int band, int c);
 
     int m_nHold = 0;
+    // Plain band designs run so far: work a redesign repeats shows here.
+    uint64_t m_nDesignCount = 0;
     std::array<BiquadWords, kEqBands> m_words{};
     std::array<BiquadWords, kApeqBands> m_apeqDiff{};
     std::array<CoefficientWord, kApeqWordCount> m_apeqWords{};

@@ -247,13 +247,19 @@ void CFilterDesignDlg::SetupApeqTypeList(int k)
 
 void CFilterDesignDlg::LockBq1ForSubrix()
 {
+    if (LockBq1Controls())
+        m_bands.DesignBiquad(0, kChipSampleRate);
+}
+
+bool CFilterDesignDlg::LockBq1Controls()
+{
     if (!GetControl(Id(kType)))
-        return;
+        return false;
     const int chip = Chip();
     const int controls[] = {Id(kType), Id(kFc), Id(kGain), Id(kQ)};
     if (m_bands.SubrixOwnsBq1()) {
         if (g_Bq1Locked[chip].load())
-            return;
+            return false;
         g_SavedBq1Type[chip] = ComboGetCurSel(Id(kType));
         g_SavedBq1Fc[chip].Set(GetItemText(Id(kFc)));
         g_SavedBq1Gain[chip].Set(GetItemText(Id(kGain)));
@@ -265,7 +271,7 @@ void CFilterDesignDlg::LockBq1ForSubrix()
         SetItemText(Id(kQ), "0.7");
         for (int id : controls)
             EnableItem(id, false);
-        return;
+        return false;
     }
     if (g_Bq1Locked[chip].load()) {
         g_Bq1Locked[chip] = 0;
@@ -276,7 +282,7 @@ void CFilterDesignDlg::LockBq1ForSubrix()
     }
     for (int id : controls)
         EnableItem(id, true);
-    m_bands.DesignBiquad(0, kChipSampleRate);
+    return true;
 }
 
 int CFilterDesignDlg::BandOfEdit(int focusId) const

@@ -32,7 +32,9 @@ public:
 
     // Bands and editing.
     void ResetDefaults();
-    void UpdateBiquad(int band);
+    // Redesigns the band and refreshes the graph; false when the EQ curve is off
+    // and nothing was designed or drawn.
+    bool UpdateBiquad(int band);
     void OnTypeChange(int band);
     void CommitBandEdits(int band);
     void OnBandKillFocus(int band);
@@ -43,6 +45,8 @@ public:
     // An arrow key as its Windows virtual-key code (platform/ui/arrow_keys.h).
     void OnArrowKey(int virtualKey);
     void SetupApeqTypeList(int k);
+    // Locks BQ1's controls while the bass feature owns BQ1, else unlocks them and
+    // designs BQ1.
     void LockBq1ForSubrix();
     // Recomputes the EQ curve and the markers; hold = 1 keeps the words as they are
     // until the next band update.
@@ -190,6 +194,9 @@ protected:
     void LoadSections(const std::string& path, int show, const FilterSectionNames& names);
 
 private:
+    // LockBq1ForSubrix without its design; true when BQ1 is the page's own and
+    // wants designing.
+    bool LockBq1Controls();
     // What applying a loaded snapshot leaves for the chip.
     struct SettingsLoadPlan {
         bool load = false;

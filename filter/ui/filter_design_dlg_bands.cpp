@@ -32,7 +32,7 @@ void CFilterDesignDlg::OnTypeChange(int band)
     UpdateBiquad(band);
 }
 
-void CFilterDesignDlg::UpdateBiquad(int band)
+bool CFilterDesignDlg::UpdateBiquad(int band)
 {
     const int combo = Id(kType + band);
     // A locked BQ1 shows ByPass for the bass feature; its own type stays.
@@ -59,20 +59,21 @@ void CFilterDesignDlg::UpdateBiquad(int band)
         readType();
     }
     if (!m_nShowEq)
-        return;
+        return false;
+    // Every band gets its plain design below, BQ1 and the APEQ bands too; designing
+    // it here as well would only repeat that work.
     if (band == 0) {
-        LockBq1ForSubrix();
+        LockBq1Controls();
     } else if (m_bands.BandInApeqModeOnChip(band)) {
         m_bands.DesignApeqBiquad(kChipSampleRate, band - kFirstApeqBand);
         m_bands.SetApeqGains(band - kFirstApeqBand);
-    } else {
-        m_bands.DesignBiquad(band, kChipSampleRate);
     }
     if (ParseDecimalInt(GetItemText(Id(kFc + band))) > kMaxBandFcHz)
         SetItemText(Id(kFc + band), "50000");
     m_bands.DesignBiquad(band, kChipSampleRate);
     PlaceMarker(band);
     RefreshGraph(0);
+    return true;
 }
 
 void CFilterDesignDlg::CommitBandEdits(int band)
@@ -144,10 +145,12 @@ void CFilterDesignDlg::OnMarkerDrag(int showInEdits, int x, int y)
         SetItemText(Id(kFc + band), StrPrintf("%d", value.fcHz));
         SetItemText(Id(kGain + band), StrPrintf("%.2f", value.gainDb));
     }
-    UpdateBiquad(band);
+    const bool redrawn = UpdateBiquad(band);
     GraphPlotData& plot = m_graph.GetPlot();
     plot.selectedMarker = static_cast<uint16_t>(band);
-    if (plot.markers[band].IsSet())
+    // The refresh has drawn the move with this band selected; a second paint
+    // per mouse move would double the cost of dragging.
+    if (!redrawn && plot.markers[band].IsSet())
         m_graph.RedrawWindow();
 }
 

@@ -1,6 +1,9 @@
 // The Filter Design pages in the real main window: their controls, band editing
 // by text, keys and markers, the APEQ type lists, the BQ1 lock, and that building
-// them sends nothing to the chips.
+// them sends nothing to the chips, and what one marker move costs.
+#include <algorithm>
+#include <array>
+
 #include <gmock/gmock.h>
 
 #include <QApplication>
@@ -456,4 +459,94 @@ TEST_F(PageTest, AMarkerPickedAndDraggedInTheGraphMovesItsBand)
     EXPECT_EQ(Design()->Bands().m_fc[4], GraphFrequencyTable[72]);
     EXPECT_EQ(Design()->Bands().m_gain[4], 4.0);
     EXPECT_EQ(Design()->GetItemText(kGain + 4), "4.00");
+}
+
+namespace {
+
+// Counts the graph window's paints and keeps what the last one drew from.
+class PaintProbe : public QObject {
+public:
+    PaintProbe(QWidget* window, const GraphPlotData& plot, int band) : m_plot(plot), m_band(band)
+    {
+        window->installEventFilter(this);
+    }
+    int paints = 0;
+    GraphMarker marker{};
+    std::array<int32_t, kGraphFrequencyCount> eqCurve{};
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            marker = m_plot.markers[m_band];
+            std::copy_n(m_plot.curves[4].begin(), kGraphFrequencyCount, eqCurve.begin());
+        }
+        return false;
+    }
+
+private:
+    const GraphPlotData& m_plot;
+    int m_band;
+};
+
+}  // namespace
+
+TEST_F(PageTest, EachMarkerMoveDesignsItsBandOnceAndPaintsTheGraphOnce)
+{
+    ShowDesign();
+    QWidget* graph = Design()->Graph().GetWindow();
+    ASSERT_NE(graph, nullptr);
+    // Painting is synchronous only into an exposed window.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(graph));
+    const GraphPlotData& plot = Design()->Graph().GetPlot();
+    // A move is (offset right of the first point, pixels above the zero line):
+    // offsets that are whole multiples of 5.75 pixels land on point offset / 5.75,
+    // and 19 pixels are 2 dB.
+    struct Move {
+        int offset;
+        int height;
+        int point;
+        double gainDb;
+        bool changes;
+    };
+    const Move moves[] = {
+        {345, 38, 60, 4.0, true},
+        {368, 19, 64, 2.0, true},
+        {369, 19, 64, 2.0, false},  // the same point and height: nothing to do
+        {391, 57, 68, 6.0, true},   // back to 1000 Hz, 6 dB
+    };
+    for (int band : {0, 4}) {
+        SCOPED_TRACE(band);
+        EnterPeakBand(band);
+        ASSERT_EQ(g_Bq1Locked[0].load(), 0);
+        int64_t zero = 0;
+        ASSERT_TRUE(plot.ZeroPosition(zero));
+        QTest::mousePress(graph, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(MarkerX(1000, 0), static_cast<int>(zero) - MarkerY(6.0, 19)));
+        ASSERT_EQ(Design()->SelectedBand(), band);
+        PaintProbe probe(graph, plot, band);
+        for (const Move& m : moves) {
+            SCOPED_TRACE(m.offset);
+            const uint64_t designs = Design()->Bands().m_nDesignCount;
+            const int paints = probe.paints;
+            const QPoint to(MarkerX(20, 0) + m.offset, static_cast<int>(zero) - m.height);
+            Bridge().ExpectNothingSent([&] { QTest::mouseMove(graph, to); });
+            EXPECT_EQ(Design()->Bands().m_fc[band], GraphFrequencyTable[m.point]);
+            EXPECT_EQ(Design()->Bands().m_gain[band], m.gainDb);
+            EXPECT_EQ(Design()->Bands().m_nDesignCount - designs, m.changes ? 1u : 0u);
+            EXPECT_EQ(probe.paints - paints, m.changes ? 1 : 0);
+            // The one paint drew the final state of the move.
+            EXPECT_EQ(probe.marker.x, plot.markers[band].x);
+            EXPECT_EQ(probe.marker.y, plot.markers[band].y);
+            EXPECT_TRUE(std::equal(probe.eqCurve.begin(), probe.eqCurve.end(), plot.curves[4].begin()));
+        }
+        QTest::mouseRelease(graph, Qt::LeftButton, Qt::NoModifier);
+        EXPECT_EQ(Design()->Bands().m_words[band], kPeakPlain);
+        EXPECT_EQ(plot.markers[band].x, MarkerX(1000, 0));
+        EXPECT_EQ(plot.markers[band].y, 57);
+        EXPECT_EQ(Design()->GetItemText(kFc + band), "1000");
+        EXPECT_EQ(Design()->GetItemText(kGain + band), "6.00");
+        ChooseType(PageId::FilterDesign, kType + band, 0);
+    }
 }
