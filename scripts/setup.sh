@@ -9,7 +9,7 @@ packages=(
   libusb-1.0-0-dev libhidapi-dev libudev-dev
   libumockdev-dev gir1.2-umockdev-1.0 umockdev
   locales python3 python3-scipy libxml2-utils
-  util-linux fonts-dejavu-core
+  util-linux fonts-dejavu-core fonts-liberation
 )
 
 missing=()

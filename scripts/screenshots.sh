@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Renders every window of the program into docs/screens/<name>.png: the real main
+# window with its pages, against the simulated bridge, drawn offscreen with the
+# fonts the set-up installs (see README.md, "Screens").
+# Usage: scripts/screenshots.sh [build folder, default build-normal]; JOBS limits the build.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$here/build-normal}"
+out="$here/docs/screens"
+
+bash "$here/scripts/setup.sh"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target kpa_screens
+
+# Pictures of windows that no longer exist must not linger.
+mkdir -p "$out"
+rm -f "$out"/*.png
+# The offscreen platform says so each time a window asks to be raised.
+(cd "$build" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_SCALE_FACTOR LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+  KPA_SCREENS_DIR="$out" tests/screens/kpa_screens --gtest_brief=1 \
+  2> >(grep -v '^This plugin does not support' >&2))
+ls -l "$out"
+du -ch "$out"/*.png | tail -1
