@@ -12,12 +12,17 @@ bash "$here/scripts/setup.sh"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target kpa_screens
 
-# Pictures of windows that no longer exist must not linger.
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/runtime" "$work/screens"
+# The offscreen platform says so each time a window asks to be raised.
+(cd "$build" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_SCALE_FACTOR LC_ALL=C.UTF-8 \
+  XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen KPA_SCREENS_DIR="$work/screens" \
+  tests/screens/kpa_screens --gtest_brief=1 2> >(grep -v '^This plugin does not support' >&2))
+
+# Only a complete run replaces the pictures, and none of a window that is gone stays.
 mkdir -p "$out"
 rm -f "$out"/*.png
-# The offscreen platform says so each time a window asks to be raised.
-(cd "$build" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_SCALE_FACTOR LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
-  KPA_SCREENS_DIR="$out" tests/screens/kpa_screens --gtest_brief=1 \
-  2> >(grep -v '^This plugin does not support' >&2))
+cp "$work"/screens/*.png "$out"/
 ls -l "$out"
 du -ch "$out"/*.png | tail -1

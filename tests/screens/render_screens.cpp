@@ -9,17 +9,22 @@
 // the run instead of landing in the documentation.
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include "dsp/ui/graph_ex_dlg.h"
@@ -32,6 +37,7 @@
 #include "res/main_page_template.h"
 #include "res/qmf_template.h"
 #include "res/register_map_template.h"
+#include "res/setport_template.h"
 #include "state/shared_state.h"
 #include "tests/filter/filter_design_fixture.h"
 
@@ -203,6 +209,28 @@ protected:
     }
     void SaveMain(const QString& name) { Save(name, GrabMainWithFloating()); }
 
+    // A modal window, opened by the action, drawn as soon as it shows and then
+    // closed by its button "id<closeId>".
+    void SaveModal(const QString& name, const QString& title, int closeId, const std::function<void()>& open)
+    {
+        QImage picture;
+        bool closed = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (!top->isVisible() || top->windowTitle() != title)
+                    continue;
+                picture = Grab(top);
+                if (auto* close = top->findChild<QAbstractButton*>(QStringLiteral("id%1").arg(closeId))) {
+                    close->click();
+                    closed = true;
+                }
+            }
+        });
+        open();
+        ASSERT_TRUE(closed) << "no window \"" << title.toStdString() << "\" with a button id" << closeId;
+        Save(name, picture);
+    }
+
     CQMFDlg* Split(int chip) { return Page<CQMFDlg>(chip ? PageId::QMFWF : PageId::QMF); }
     // The DRC tab, two bands chosen on the chip's DRC page, then its "QMF", and the
     // split frequency typed in; the user clicks back into the main window.
@@ -351,6 +379,26 @@ TEST_F(Screens, LogWindowAfterAFewWrites)
     CLogDlg* log = Window().LogWindow();
     ASSERT_TRUE(log && log->IsWindowVisible());
     Save(QStringLiteral("log_window"), Grab(log->GetWindow()));
+}
+
+TEST_F(Screens, SetPortAndAboutBox)
+{
+    // The port list names the bridge by the path its override gives; a link with a
+    // fixed name in the working folder shows the same text on every run.
+    const QString workingFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(State().Folder())));
+    std::error_code error;
+    std::filesystem::create_symlink(Bridge().Sim().SlavePath(), "sim-bridge", error);
+    ASSERT_FALSE(error) << error.message();
+    ::setenv("KPA_COM_PORTS", (std::string(CBridgeSession::kCom) + "=sim-bridge").c_str(), 1);
+    SaveModal(QStringLiteral("set_port"), QStringLiteral("Set Port"), setport_ids::kCancel,
+              [this] { MainWindowFixture::Click(PageId::Main, main_page_ids::kSerialSetup); });
+    ::setenv("KPA_COM_PORTS", (std::string(CBridgeSession::kCom) + "=" + Bridge().Sim().SlavePath()).c_str(), 1);
+    ASSERT_TRUE(QDir::setCurrent(workingFolder));
+    // The About item of the main window's context menu.
+    auto* about = Window().GetWindow()->findChild<QAction*>(QStringLiteral("aboutAction"));
+    ASSERT_NE(about, nullptr);
+    SaveModal(QStringLiteral("about"), QStringLiteral("KR44-5390F-A Information"), 1, [about] { about->trigger(); });
 }
 
 TEST_F(Screens, TwoWayWindows)
