@@ -76,9 +76,20 @@ constexpr BandEntry kTwoWayFullRange[] = {{0, 6, "2000", "0", "0.707"}, {1, 6, "
 constexpr BandEntry kTwoWayWoofer[] = {
     {0, 5, "2000", "0", "0.707"}, {1, 5, "2000", "0", "0.707"}, {2, 1, "60", "3", "1.0"}};
 
-// Reduces a picture to 8-bit colour: the 256 most frequent colours (ties by
-// value) form the palette and every other colour takes its nearest entry. The
-// windows hold few colours, so only faint edge pixels of text ever move.
+long ColourDistance(QRgb a, QRgb b)
+{
+    const long dr = qRed(a) - qRed(b);
+    const long dg = qGreen(a) - qGreen(b);
+    const long db = qBlue(a) - qBlue(b);
+    return dr * dr + dg * dg + db * db;
+}
+
+// Reduces a picture to 8-bit colour. A picture of at most 256 colours keeps them
+// all. Otherwise the palette takes colours by how often they occur (ties by
+// value), at first only those far from every colour taken already, then, with the
+// distance halved each round, nearer ones, so that a label's colour of few pixels
+// is kept beside the many shades of grey text; every other colour takes its
+// nearest entry.
 QImage ToPalette(const QImage& picture)
 {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
@@ -90,26 +101,29 @@ QImage ToPalette(const QImage& picture)
     }
     std::vector<std::pair<QRgb, long>> byUse(counts.begin(), counts.end());
     std::stable_sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    if (byUse.size() > 256)
-        byUse.resize(256);
     QVector<QRgb> palette;
-    std::map<QRgb, int> index;
-    for (const auto& [colour, n] : byUse) {
-        index[colour] = static_cast<int>(palette.size());
-        palette.push_back(colour);
+    std::vector<bool> taken(byUse.size(), false);
+    for (long apart = 64 * 64; palette.size() < 256 && palette.size() < static_cast<qsizetype>(byUse.size());
+         apart /= 2) {
+        for (size_t i = 0; i < byUse.size() && palette.size() < 256; ++i) {
+            if (taken[i])
+                continue;
+            const bool far = std::all_of(palette.begin(), palette.end(),
+                                         [&](QRgb p) { return ColourDistance(p, byUse[i].first) >= apart; });
+            if (far) {
+                taken[i] = true;
+                palette.push_back(byUse[i].first);
+            }
+        }
     }
+    std::map<QRgb, int> index;
+    for (int i = 0; i < palette.size(); ++i)
+        index[palette[i]] = i;
     auto nearest = [&](QRgb c) {
         int best = 0;
-        long bestDistance = -1;
-        for (int i = 0; i < palette.size(); ++i) {
-            const long dr = qRed(c) - qRed(palette[i]);
-            const long dg = qGreen(c) - qGreen(palette[i]);
-            const long db = qBlue(c) - qBlue(palette[i]);
-            const long d = dr * dr + dg * dg + db * db;
-            if (bestDistance < 0 || d < bestDistance) {
+        for (int i = 1; i < palette.size(); ++i) {
+            if (ColourDistance(c, palette[i]) < ColourDistance(c, palette[best]))
                 best = i;
-                bestDistance = d;
-            }
         }
         return best;
     };
