@@ -229,7 +229,10 @@ protected:
     {
         QImage picture;
         bool closed = false;
-        QTimer::singleShot(0, [&] {
+        // Ends with this call, so an action that opens nothing leaves no handler behind.
+        QTimer whenShown;
+        whenShown.setSingleShot(true);
+        QObject::connect(&whenShown, &QTimer::timeout, [&] {
             for (QWidget* top : QApplication::topLevelWidgets()) {
                 if (!top->isVisible() || top->windowTitle() != title)
                     continue;
@@ -240,6 +243,7 @@ protected:
                 }
             }
         });
+        whenShown.start(0);
         open();
         ASSERT_TRUE(closed) << "no window \"" << title.toStdString() << "\" with a button id" << closeId;
         Save(name, picture);
