@@ -58,9 +58,11 @@
 // (platform/ui/gui_thread.h). Each control's object name is ControlName(id),
 // "id<number>", e.g. "id1013".
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -173,8 +175,13 @@ public:
     // WM_CTLCOLOR answer draws it.
     void ResetItemBkColor(int id);
 
-    // Sliders count as the Windows track bar does: on a vertical slider the
-    // minimum is at the top.
+    // Sliders count and move as the Windows track bar does: on a vertical slider
+    // the minimum is at the top; Left and Up go one line (1) toward the minimum,
+    // Right and Down toward the maximum, Page Up and Page Down one page (a fifth
+    // of the range) toward the minimum and the maximum, Home and End to them, and
+    // a wheel notch forward one line toward the minimum (back: the maximum). Each
+    // step is one scroll action (OnSliderAction); a wheel notch also ends its
+    // scroll (OnSliderReleased).
     void SetSliderRange(int id, int minimum, int maximum);
     void SetSliderPos(int id, int pos);
     int GetSliderPos(int id) const;
@@ -232,7 +239,8 @@ public:
     // The control gained or lost the keyboard focus (not to its own drop-down).
     void OnSetFocus(int id, std::function<void()> handler);
     void OnKillFocus(int id, std::function<void()> handler);
-    // The thumb let go, or the mouse button up after paging by clicks on the groove.
+    // The end of a scroll by the mouse: the thumb let go, the button up after
+    // paging by clicks on the groove, or a wheel notch.
     void OnSliderReleased(int id, std::function<void(int pos)> handler);
     // The mouse button went down on the thumb.
     void OnSliderPressed(int id, std::function<void(int pos)> handler);
@@ -242,6 +250,8 @@ public:
     void OnSliderAction(int id, std::function<void(int pos)> handler);
     // The thumb dragged by the user.
     void OnSliderMoved(int id, std::function<void(int pos)> handler);
+    // The wheel leaves this slider where it is and reports nothing.
+    void IgnoreSliderWheel(int id);
     // A tab row's selection changed by the user, then any click on a tab.
     void OnTabSelChange(int id, std::function<void(int index)> handler);
     void OnTabClick(int id, std::function<void(int index)> handler);
@@ -286,11 +296,17 @@ private:
     void ConnectSlider(int id, QWidget* control);
     void ConnectGrid(int id, QWidget* control);
     bool ControlEvent(int id, QObject* watched, QEvent* event);
+    // Moves a slider as that key moves a track bar; false for a key that does not.
+    bool SliderKey(int id, int key);
+    // One line per notch of the wheel.
+    void SliderWheel(int id, int delta);
     template <class Fn>
     void Dispatch(Fn&& fn);
     template <class Map, class... Args>
     void Fire(const Map& hooks, int id, Args&&... args);
     bool IsVertical(int id) const;
+    // A track bar's page follows its range: a fifth of it.
+    static int TrackBarPage(int minimum, int maximum) { return std::max(1, (maximum - minimum) / 5); }
     bool IsKind(int id, ControlKind kind) const;
     int ControlId(const QObject* object) const;
     void FormatGridCells(int id);
@@ -308,6 +324,7 @@ private:
     std::map<int, COLORREF> m_textColors;
     std::map<int, COLORREF> m_bkColors;
     std::map<int, int> m_textLimits;   // multi-line edits
+    std::map<int, int> m_wheelRest;   // of a notch, from high-resolution wheels
     std::map<int, Hook> m_clicked;
     std::map<int, IntHook> m_activated;
     std::map<int, TextHook> m_edited;
@@ -324,6 +341,7 @@ private:
     std::map<int, CellTextHook> m_gridEndEdit;
     std::map<int, CellHook> m_gridSelChange;
     std::map<int, TimeHook> m_dateChange;
+    std::set<int> m_wheelIgnored;
     int m_dispatchDepth = 0;
     // The control last reported by OnSetFocus, 0 when none.
     int m_focusId = 0;

@@ -291,6 +291,7 @@ void CDialog::SetSliderRange(int id, int minimum, int maximum)
     const int pos = GetSliderPos(id);
     const QSignalBlocker block(s);
     s->setRange(minimum, maximum);
+    s->setPageStep(TrackBarPage(minimum, maximum));
     SetSliderPos(id, pos);
 }
 
