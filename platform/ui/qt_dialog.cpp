@@ -452,6 +452,7 @@ void CDialog::ConnectControl(int id, QWidget* control, ControlKind kind)
         if (QLineEdit* edit = combo->lineEdit()) {
             QObject::connect(edit, &QLineEdit::textEdited, m_window,
                              [this, id](const QString& text) { Fire(m_edited, id, text.toStdString()); });
+            QObject::connect(edit, &QLineEdit::textChanged, m_window, [this, id] { FitTypingLimit(id); });
         }
     } else if (auto* list = qobject_cast<QListWidget*>(control)) {
         QObject::connect(list, &QListWidget::itemClicked, m_window,
@@ -466,6 +467,9 @@ void CDialog::ConnectControl(int id, QWidget* control, ControlKind kind)
     } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         QObject::connect(edit, &QLineEdit::textEdited, m_window,
                          [this, id](const QString& text) { Fire(m_edited, id, text.toStdString()); });
+        // A text the program made longer than the limit lets the user type again
+        // once it is back at the limit.
+        QObject::connect(edit, &QLineEdit::textChanged, m_window, [this, id] { FitTypingLimit(id); });
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
         QObject::connect(plain, &QPlainTextEdit::textChanged, m_window,
                          [this, id] { Fire(m_edited, id, GetItemText(id)); });

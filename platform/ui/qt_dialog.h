@@ -159,7 +159,11 @@ public:
     void SetFocusItem(int id);
     // The id of the control that has the keyboard focus, 0 when none of ours.
     int GetFocusId() const;
-    // The most characters an edit takes from the user and from AppendItemText.
+    // The most characters the user may type or paste into an edit, or (on a
+    // multi-line edit) AppendItemText may add, as Windows' EM_LIMITTEXT: a text the
+    // program sets stays whole, also one longer than the limit, and one already
+    // there when the limit is set. Into such a text the user types nothing until
+    // it is at the limit again.
     void LimitText(int id, int maxChars);
     // Adds text at the end of a multi-line edit (CR LF or LF line ends) and scrolls
     // it into view; what does not fit under the edit's limit is dropped.
@@ -300,6 +304,10 @@ private:
     bool SliderKey(int id, int key);
     // One line per notch of the wheel.
     void SliderWheel(int id, int delta);
+    // Keeps the text of a limited line edit whole and lets the user add to it only
+    // up to the limit: Qt's own length limit, never below the text's length.
+    void FitTypingLimit(int id, int textLength);
+    void FitTypingLimit(int id);
     template <class Fn>
     void Dispatch(Fn&& fn);
     template <class Map, class... Args>
@@ -323,7 +331,7 @@ private:
     std::map<int, std::pair<int, int>> m_gridFixed;   // rows, columns
     std::map<int, COLORREF> m_textColors;
     std::map<int, COLORREF> m_bkColors;
-    std::map<int, int> m_textLimits;   // multi-line edits
+    std::map<int, int> m_textLimits;
     std::map<int, int> m_wheelRest;   // of a notch, from high-resolution wheels
     std::map<int, Hook> m_clicked;
     std::map<int, IntHook> m_activated;

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -500,6 +501,55 @@ TEST_F(DialogControls, SlidersStepAsATrackBarByKeyAndWheel)
     TurnWheel(m_page.GetControl(kHSlider), -120);
     EXPECT_EQ(m_page.GetSliderPos(kHSlider), 0);
     EXPECT_TRUE(m_page.events.empty());
+}
+
+TEST_F(DialogControls, ALimitHoldsTheUserButKeepsTheProgramsTextWhole)
+{
+    auto* edit = Control<QLineEdit>(m_page, kEdit);
+    m_page.SetItemText(kEdit, "-10.53");
+    m_page.LimitText(kEdit, 5);
+    EXPECT_EQ(m_page.GetItemText(kEdit), "-10.53") << "a text already there";
+    m_page.SetItemText(kEdit, "-123.45");
+    EXPECT_EQ(m_page.GetItemText(kEdit), "-123.45") << "a text set afterwards";
+    EXPECT_EQ(edit->text(), "-123.45");
+
+    m_page.SetFocusItem(kEdit);
+    QTest::keyClick(edit, Qt::Key_End);
+    m_page.events.clear();
+    // Over the limit the user types nothing; deleting works, and typing again
+    // takes characters up to the limit only.
+    QTest::keyClick(edit, Qt::Key_7);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_9);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, "98");
+    EXPECT_EQ(m_page.GetItemText(kEdit), "-1239");
+    EXPECT_EQ(m_page.events,
+              (std::vector<std::string>{"2001:edit:-123.4", "2001:edit:-123.", "2001:edit:-123", "2001:edit:-1239"}));
+
+    // Back at the limit from the middle of the text, the cursor stays where it was.
+    m_page.SetItemText(kEdit, "-10.53");
+    edit->setCursorPosition(2);
+    QTest::keyClick(edit, Qt::Key_Delete);   // "-1.53"
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_2);
+    EXPECT_EQ(m_page.GetItemText(kEdit), "-2.53");
+
+    // A paste takes what fits.
+    QApplication::clipboard()->setText(QStringLiteral("ABCDEFG"));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(m_page.GetItemText(kEdit), "ABCDE");
+
+    // A combo box's edit part alike.
+    auto* combo = Control<QComboBox>(m_page, kCombo);
+    m_page.LimitText(kCombo, 3);
+    m_page.SetItemText(kCombo, "ABCDEF");
+    EXPECT_EQ(m_page.GetItemText(kCombo), "ABCDEF");
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "WXYZ");
+    EXPECT_EQ(m_page.GetItemText(kCombo), "WXY");
 }
 
 TEST_F(DialogControls, AResetBackgroundIsTheControlsOwnAgain)
