@@ -251,6 +251,8 @@ void CKPA_CPDlg::InitControls()
     if (QWidget* anchor = GetControl(kShowTwoWay))
         window->resize(anchor->geometry().right() + 1 + 20, anchor->geometry().bottom() + 1 + 20);
     UpdateConnectBox();
+    // Shown before the link connects, so that a Set Port dialog opens over it.
+    ShowWindow(true);
 }
 
 void CKPA_CPDlg::ApplyMainPageVariant(CKpaPage* mainPage)

@@ -270,8 +270,17 @@ int CDialog::DoModal(QWidget* parent)
     if (!m_modalEnded) {
         QEventLoop loop;
         m_modalLoop = &loop;
-        m_window->setWindowModality(Qt::ApplicationModal);
-        m_window->show();
+        if (!m_window->isVisible()) {
+            // Qt would leave the placing to the window manager, or put the dialog
+            // at the screen's corner without one.
+            QWidget* owner = parent ? parent->window() : m_window->parentWidget();
+            if (owner && owner->window() != m_window) {
+                const QRect frame = owner->window()->frameGeometry();
+                m_window->move(frame.center() - QPoint(m_window->width() / 2, m_window->height() / 2));
+            }
+            m_window->setWindowModality(Qt::ApplicationModal);
+            m_window->show();
+        }
         loop.exec(QEventLoop::DialogExec);
         m_modalLoop = nullptr;
     }

@@ -119,7 +119,10 @@ public:
     // Runs the window application-modal over everything else until EndDialog and
     // returns EndDialog's result; the close box ends it with IDCANCEL. Creates the
     // window as a top-level window over parent when there is none, and then
-    // destroys it again at the end. -1 when it cannot run.
+    // destroys it again at the end. A dialog with an owner (parent, or the window's
+    // own parent) opens centred on the owner's window. A window already shown (the
+    // main window, which shows itself before it connects) runs as it is. -1 when
+    // it cannot run.
     int DoModal(QWidget* parent = nullptr);
     // Hides the window and ends a running DoModal with `result`.
     void EndDialog(int result);

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/ui/about_dlg.h"
@@ -640,6 +641,22 @@ TEST_F(MainWindowTest, TheAboutActionAndBoxCarryTheVariantTexts)
     about.ShowWindow(true);
     QTest::mouseClick(static_cast<QAbstractButton*>(about.GetControl(1)), Qt::LeftButton);
     EXPECT_FALSE(about.IsWindowVisible());
+}
+
+TEST_F(MainWindowTest, TheAboutBoxOpensCentredOnTheMainWindow)
+{
+    QWidget* main = m_dlg->GetWindow();
+    main->move(150, 120);
+    QPoint offset(1000, 1000);
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "KR44-5390F-A Information");
+        offset = box->frameGeometry().center() - main->frameGeometry().center();
+        QTest::mouseClick(box->findChild<QAbstractButton*>("id1"), Qt::LeftButton);
+    });
+    main->findChild<QAction*>("aboutAction")->trigger();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << ", " << offset.y();
 }
 
 TEST_F(MainWindowTest, EnterInTheManualDataEditWritesTheImageAndArrowsReachTheFilterPage)
