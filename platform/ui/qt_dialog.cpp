@@ -275,8 +275,11 @@ int CDialog::DoModal(QWidget* parent)
             // at the screen's corner without one.
             QWidget* owner = parent ? parent->window() : m_window->parentWidget();
             if (owner && owner->window() != m_window) {
-                const QRect frame = owner->window()->frameGeometry();
-                m_window->move(frame.center() - QPoint(m_window->width() / 2, m_window->height() / 2));
+                // Client area on client area: neither frame need be known yet (the
+                // owner may only just have been shown).
+                QRect centred(QPoint(), m_window->size());
+                centred.moveCenter(owner->window()->geometry().center());
+                m_window->setGeometry(centred);
             }
             m_window->setWindowModality(Qt::ApplicationModal);
             m_window->show();
