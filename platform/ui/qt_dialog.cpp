@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTimer>
@@ -639,6 +640,24 @@ void CDialog::MoveWindow(int x, int y)
     AssertGuiThread();
     if (m_window)
         m_window->move(x, y);
+}
+
+void CDialog::MoveWindowOnScreen(int x, int y)
+{
+    AssertGuiThread();
+    if (!m_window)
+        return;
+    const QSize size = m_window->frameGeometry().size();
+    QScreen* screen = QGuiApplication::screenAt(QRect(QPoint(x, y), size).center());
+    if (!screen)
+        screen = m_window->screen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        // A window larger than the area keeps its left and top edges on it.
+        x = std::max(area.left(), std::min(x, area.right() + 1 - size.width()));
+        y = std::max(area.top(), std::min(y, area.bottom() + 1 - size.height()));
+    }
+    m_window->move(x, y);
 }
 
 void CDialog::ResizeWindow(int width, int height)

@@ -132,6 +132,9 @@ public:
     void ResizeWindow(int width, int height);
     void ShowWindow(bool show);
     bool IsWindowVisible() const;
+    // Moves a top-level window to (x, y), or only as far from there as it must to
+    // lie inside the available area of the screen it lands on.
+    void MoveWindowOnScreen(int x, int y);
     // Position relative to the parent (screen position for a top-level window).
     WindowRect GetWindowRect() const;
     // The client area: (0, 0) and the window's size.
