@@ -71,7 +71,7 @@ bool IsSliderKey(int key)
     return FindTrackBarKey(key) != nullptr;
 }
 
-// A wheel notch forward goes as Up, one back as Down.
+// One notch of a wheel in Qt's units of its turn.
 constexpr int kWheelNotch = 120;
 
 }  // namespace
@@ -537,7 +537,8 @@ void CDialog::ConnectGrid(int id, QWidget* control)
 bool CDialog::ControlEvent(int id, QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Wheel) {
-        if (!IsKind(id, ControlKind::Slider))
+        // A disabled slider leaves the wheel to Qt, which moves nothing.
+        if (!IsKind(id, ControlKind::Slider) || !static_cast<QWidget*>(watched)->isEnabled())
             return false;
         SliderWheel(id, static_cast<QWheelEvent*>(event)->angleDelta().y());
         return true;
@@ -600,7 +601,8 @@ void CDialog::SliderWheel(int id, int delta)
     for (int n = 0; n < std::abs(notches); ++n) {
         if (!SliderKey(id, notches > 0 ? Qt::Key_Up : Qt::Key_Down) || !m_window)
             return;
-        // Each notch is a whole scroll: it ends where it moved to.
+        // A notch forward goes as Up, one back as Down, and each is a whole
+        // scroll: it ends where it moved to.
         Fire(m_released, id, GetSliderPos(id));
         if (!m_window)
             return;

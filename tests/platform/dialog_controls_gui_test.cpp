@@ -495,11 +495,14 @@ TEST_F(DialogControls, SlidersStepAsATrackBarByKeyAndWheel)
         EXPECT_EQ(slider->value(), id == kSlider ? slider->maximum() : slider->minimum());
     }
 
-    // A slider whose page keeps the wheel out stays where it is.
+    // A slider whose page keeps the wheel out stays where it is, as a disabled one does.
     m_page.IgnoreSliderWheel(kHSlider);
+    m_page.EnableItem(kSlider, false);
     m_page.events.clear();
     TurnWheel(m_page.GetControl(kHSlider), -120);
+    TurnWheel(m_page.GetControl(kSlider), 120);
     EXPECT_EQ(m_page.GetSliderPos(kHSlider), 0);
+    EXPECT_EQ(m_page.GetSliderPos(kSlider), 0);
     EXPECT_TRUE(m_page.events.empty());
 }
 
