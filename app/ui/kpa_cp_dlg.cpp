@@ -251,6 +251,8 @@ void CKPA_CPDlg::InitControls()
     if (QWidget* anchor = GetControl(kShowTwoWay))
         window->resize(anchor->geometry().right() + 1 + 20, anchor->geometry().bottom() + 1 + 20);
     UpdateConnectBox();
+    // Shown before the link connects, so that a Set Port dialog opens over it.
+    ShowWindow(true);
 }
 
 void CKPA_CPDlg::ApplyMainPageVariant(CKpaPage* mainPage)
@@ -367,8 +369,11 @@ void CKPA_CPDlg::OnShowLog()
         return;
     if (ticked) {
         const WindowRect frame = GetWindowRect();
-        m_logDlg->MoveWindow(frame.Right() + 9, frame.y + 25);
+        const KpaRect beside{frame.x, frame.y, frame.Right(), frame.Bottom()};
+        m_logDlg->PlaceBeside(beside);
         m_logDlg->ShowWindow(true);
+        // Its frame is known once it is shown; at an edge of the screen it counts.
+        m_logDlg->PlaceBeside(beside);
     } else {
         m_logDlg->ShowWindow(false);
     }
@@ -382,7 +387,7 @@ void CKPA_CPDlg::OnMoving(const KpaRect& frame)
     m_lastLeft = frame.left;
     m_lastTop = frame.top;
     if (m_logDlg && m_logDlg->IsWindowVisible())
-        m_logDlg->MoveWindow(frame.right + 9, frame.top + 25);
+        m_logDlg->PlaceBeside(frame);
     for (PageId id : {PageId::FilterDesign, PageId::QMF, PageId::FilterDesignWF, PageId::QMFWF}) {
         CKpaPage* page = Page(id);
         if (!page || !page->IsWindowVisible())

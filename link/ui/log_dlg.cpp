@@ -93,6 +93,12 @@ bool CLogDlg::OnInitDialog()
     return true;
 }
 
+void CLogDlg::PlaceBeside(const KpaRect& ownerFrame)
+{
+    // Without a window manager a window off the screen cannot be moved back.
+    MoveWindowOnScreen(ownerFrame.right + 9, ownerFrame.top + 25);
+}
+
 std::string CLogDlg::ChooseLogFolder(const std::string& programFolder, const std::string& stateHome)
 {
     if (IsWritableFolder(programFolder))

@@ -27,6 +27,10 @@ public:
     explicit CLogDlg(CMessageTarget* owner, IShellPort* port = nullptr);
     ~CLogDlg() override;
 
+    // Beside the owner's window frame: at its right edge + 9 and top + 25, or as
+    // near there as the window lies inside the screen's available area.
+    void PlaceBeside(const KpaRect& ownerFrame);
+
     // The folder for the log file: the program's folder when it can be written,
     // else `stateHome` (created when missing). Empty when neither is usable.
     static std::string ChooseLogFolder(const std::string& programFolder, const std::string& stateHome);

@@ -2,34 +2,14 @@
 
 #include <algorithm>
 
-#include <QEvent>
 #include <QKeyEvent>
-#include <QObject>
-#include <QWheelEvent>
-#include <QWidget>
 
 #include "link/device_manager.h"
 #include "link/register_images.h"
 #include "state/shared_state.h"
 
-// One notch of the wheel moves a slider by one position (Qt would move it by
-// three lines and report no action a page could write on).
-class CAmpPage::WheelFilter : public QObject {
-public:
-    explicit WheelFilter(CAmpPage* page) : m_page(page) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Wheel)
-            return false;
-        return m_page->OnWheel(watched, static_cast<QWheelEvent*>(event)->angleDelta().y());
-    }
-
-private:
-    CAmpPage* m_page;
-};
-
 CAmpPage::CAmpPage(const DialogTemplate& tpl, CMessageTarget* mainWindow, int chip, int markId)
-    : CKpaPage(tpl, mainWindow, chip), m_wheelFilter(std::make_unique<WheelFilter>(this)), m_markId(markId)
+    : CKpaPage(tpl, mainWindow, chip), m_markId(markId)
 {
 }
 
@@ -89,7 +69,9 @@ void CAmpPage::ShowChipMark()
 void CAmpPage::AddSliderRule(int id, std::function<void(int)> write, SliderWheel wheel)
 {
     m_sliderWrites[id] = write;
-    m_sliderWheels[id] = wheel;
+    // A wheel notch is one line, one position here, and a scroll action.
+    if (wheel == SliderWheel::Ignored)
+        IgnoreSliderWheel(id);
     OnSliderReleased(id, write);
     OnSliderPressed(id, write);
     OnSliderKeyUp(id, write);
@@ -105,10 +87,6 @@ void CAmpPage::CheckRadioOf(std::span<const int> ids, int index)
 
 bool CAmpPage::OnInitDialog()
 {
-    for (const auto& [id, write] : m_sliderWrites) {
-        if (QWidget* slider = GetControl(id))
-            slider->installEventFilter(m_wheelFilter.get());
-    }
     return InitPage();
 }
 
@@ -122,19 +100,5 @@ bool CAmpPage::PreTranslateKey(int focusId, QKeyEvent* event)
     auto write = m_sliderWrites.find(focusId);
     if (write != m_sliderWrites.end() && std::find(m_cursorKeys.begin(), m_cursorKeys.end(), key) != m_cursorKeys.end())
         write->second(GetSliderPos(focusId));
-    return false;
-}
-
-bool CAmpPage::OnWheel(QObject* slider, int delta)
-{
-    for (const auto& [id, write] : m_sliderWrites) {
-        if (GetControl(id) != slider)
-            continue;
-        if (delta == 0 || m_sliderWheels[id] == SliderWheel::Ignored)
-            return true;
-        SetSliderPos(id, GetSliderPos(id) + (delta > 0 ? -1 : 1));
-        write(GetSliderPos(id));
-        return true;
-    }
     return false;
 }

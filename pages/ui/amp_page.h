@@ -4,14 +4,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/ui/kpa_page.h"
-
-class QObject;
 
 // The base of the amplifier block pages: one chip's context (slave address, image,
 // section names, the "#1"/"#2" mark) and the rules every page shares: how sliders
@@ -53,9 +50,10 @@ protected:
     // released, at each step of a drag, after each scroll action (a key, a click
     // on the groove) and when its key is let go,
     // before one of the page's cursor keys takes effect (with the position it
-    // leaves), and after a wheel notch moved it one position. The writer compares
-    // with the register, so a position already written costs nothing. With
-    // SliderWheel::Ignored the wheel leaves the thumb where it is.
+    // leaves), and after a wheel notch moved it one position (the notch's action,
+    // then its end). The writer compares with the register, so a position already
+    // written costs nothing. With SliderWheel::Ignored the wheel leaves the thumb
+    // where it is.
     enum class SliderWheel { Steps, Ignored };
     void AddSliderRule(int id, std::function<void(int position)> write, SliderWheel wheel = SliderWheel::Steps);
     // The keys that write the position before they move a slider (Qt key codes).
@@ -70,14 +68,9 @@ protected:
     virtual bool InitPage() { return true; }
 
 private:
-    class WheelFilter;
-
     bool PreTranslateKey(int focusId, QKeyEvent* event) final;
-    bool OnWheel(QObject* slider, int delta);
 
     std::map<int, std::function<void(int)>> m_sliderWrites;
-    std::map<int, SliderWheel> m_sliderWheels;
     std::vector<int> m_cursorKeys;
-    std::unique_ptr<WheelFilter> m_wheelFilter;
     int m_markId;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/qt_dialog.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -24,9 +25,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QSlider>
 #include <QTableWidget>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "platform/ui/gui_thread.h"
 #include "platform/ui/qt_grid_item_delegate.h"
@@ -34,23 +37,43 @@
 
 namespace {
 
-// The keys by which a track bar scrolls; their release ends the scroll.
+// A track bar's keys and Qt's action for each on a horizontal and on a vertical
+// slider. A vertical slider holds Qt's values upside down (our positions count
+// from the top), so there a step toward the minimum position adds to Qt's value.
+// Left and Up go one line toward the minimum, Right and Down toward the maximum,
+// the page keys a page, Home and End to the ends. A key's release ends its scroll.
+struct TrackBarKey {
+    int key;
+    QAbstractSlider::SliderAction horizontal;
+    QAbstractSlider::SliderAction vertical;
+};
+constexpr TrackBarKey kTrackBarKeys[] = {
+    {Qt::Key_Left, QAbstractSlider::SliderSingleStepSub, QAbstractSlider::SliderSingleStepAdd},
+    {Qt::Key_Up, QAbstractSlider::SliderSingleStepSub, QAbstractSlider::SliderSingleStepAdd},
+    {Qt::Key_Right, QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderSingleStepSub},
+    {Qt::Key_Down, QAbstractSlider::SliderSingleStepAdd, QAbstractSlider::SliderSingleStepSub},
+    {Qt::Key_PageUp, QAbstractSlider::SliderPageStepSub, QAbstractSlider::SliderPageStepAdd},
+    {Qt::Key_PageDown, QAbstractSlider::SliderPageStepAdd, QAbstractSlider::SliderPageStepSub},
+    {Qt::Key_Home, QAbstractSlider::SliderToMinimum, QAbstractSlider::SliderToMaximum},
+    {Qt::Key_End, QAbstractSlider::SliderToMaximum, QAbstractSlider::SliderToMinimum},
+};
+
+const TrackBarKey* FindTrackBarKey(int key)
+{
+    for (const TrackBarKey& k : kTrackBarKeys) {
+        if (k.key == key)
+            return &k;
+    }
+    return nullptr;
+}
+
 bool IsSliderKey(int key)
 {
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return true;
-    default:
-        return false;
-    }
+    return FindTrackBarKey(key) != nullptr;
 }
+
+// One notch of a wheel in Qt's units of its turn.
+constexpr int kWheelNotch = 120;
 
 }  // namespace
 
@@ -68,7 +91,7 @@ public:
         if (watched != m_owner->m_window) {
             const QEvent::Type type = event->type();
             if (type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::KeyRelease &&
-                type != QEvent::MouseButtonRelease)
+                type != QEvent::MouseButtonRelease && type != QEvent::Wheel)
                 return false;
             const int id = m_owner->ControlId(watched);
             return id != 0 && m_owner->ControlEvent(id, watched, event);
@@ -118,7 +141,11 @@ private:
         ++m_owner->m_dispatchDepth;
         const bool swallowed = m_owner->PreTranslateKey(focusId, event);
         --m_owner->m_dispatchDepth;
-        return swallowed;
+        if (swallowed)
+            return true;
+        // A slider's own keys move it as a track bar's do, not as Qt's.
+        return watched != m_owner->m_window && m_owner->IsKind(focusId, ControlKind::Slider) &&
+               m_owner->SliderKey(focusId, event->key());
     }
 
     CDialog* m_owner;
@@ -224,6 +251,7 @@ void CDialog::ForgetWindow()
     m_textColors.clear();
     m_bkColors.clear();
     m_textLimits.clear();
+    m_wheelRest.clear();
     m_focusId = 0;
     if (m_modalLoop)
         m_modalLoop->quit();
@@ -244,8 +272,20 @@ int CDialog::DoModal(QWidget* parent)
     if (!m_modalEnded) {
         QEventLoop loop;
         m_modalLoop = &loop;
-        m_window->setWindowModality(Qt::ApplicationModal);
-        m_window->show();
+        if (!m_window->isVisible()) {
+            // Qt would leave the placing to the window manager, or put the dialog
+            // at the screen's corner without one.
+            QWidget* owner = parent ? parent->window() : m_window->parentWidget();
+            if (owner && owner->window() != m_window) {
+                // Client area on client area: neither frame need be known yet (the
+                // owner may only just have been shown).
+                QRect centred(QPoint(), m_window->size());
+                centred.moveCenter(owner->window()->geometry().center());
+                m_window->setGeometry(centred);
+            }
+            m_window->setWindowModality(Qt::ApplicationModal);
+            m_window->show();
+        }
         loop.exec(QEventLoop::DialogExec);
         m_modalLoop = nullptr;
     }
@@ -353,8 +393,11 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
     }
     case ControlKind::ListBox:
         return new QListWidget(m_window);
-    case ControlKind::Slider:
-        return new QSlider(vertical ? Qt::Vertical : Qt::Horizontal, m_window);
+    case ControlKind::Slider: {
+        auto* slider = new QSlider(vertical ? Qt::Vertical : Qt::Horizontal, m_window);
+        slider->setPageStep(TrackBarPage(slider->minimum(), slider->maximum()));
+        return slider;
+    }
     case ControlKind::Progress: {
         auto* p = new QProgressBar(m_window);
         p->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
@@ -424,6 +467,7 @@ void CDialog::ConnectControl(int id, QWidget* control, ControlKind kind)
         if (QLineEdit* edit = combo->lineEdit()) {
             QObject::connect(edit, &QLineEdit::textEdited, m_window,
                              [this, id](const QString& text) { Fire(m_edited, id, text.toStdString()); });
+            QObject::connect(edit, &QLineEdit::textChanged, m_window, [this, id] { FitTypingLimit(id); });
         }
     } else if (auto* list = qobject_cast<QListWidget*>(control)) {
         QObject::connect(list, &QListWidget::itemClicked, m_window,
@@ -438,6 +482,9 @@ void CDialog::ConnectControl(int id, QWidget* control, ControlKind kind)
     } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         QObject::connect(edit, &QLineEdit::textEdited, m_window,
                          [this, id](const QString& text) { Fire(m_edited, id, text.toStdString()); });
+        // A text the program made longer than the limit lets the user type again
+        // once it is back at the limit.
+        QObject::connect(edit, &QLineEdit::textChanged, m_window, [this, id] { FitTypingLimit(id); });
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
         QObject::connect(plain, &QPlainTextEdit::textChanged, m_window,
                          [this, id] { Fire(m_edited, id, GetItemText(id)); });
@@ -491,6 +538,13 @@ void CDialog::ConnectGrid(int id, QWidget* control)
 
 bool CDialog::ControlEvent(int id, QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Wheel) {
+        // A disabled slider leaves the wheel to Qt, which moves nothing.
+        if (!IsKind(id, ControlKind::Slider) || !static_cast<QWidget*>(watched)->isEnabled())
+            return false;
+        SliderWheel(id, static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return true;
+    }
     if (event->type() == QEvent::KeyRelease) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (IsKind(id, ControlKind::Slider) && !key->isAutoRepeat() && IsSliderKey(key->key()))
@@ -527,6 +581,36 @@ bool CDialog::ControlEvent(int id, QObject* watched, QEvent* event)
     return false;
 }
 
+bool CDialog::SliderKey(int id, int key)
+{
+    const TrackBarKey* step = FindTrackBarKey(key);
+    if (!step)
+        return false;
+    // The action reaches OnSliderAction through actionTriggered, as a click does.
+    if (auto* slider = qobject_cast<QSlider*>(GetControl(id)))
+        slider->triggerAction(IsVertical(id) ? step->vertical : step->horizontal);
+    return true;
+}
+
+void CDialog::SliderWheel(int id, int delta)
+{
+    if (m_wheelIgnored.count(id))
+        return;
+    // A wheel that reports parts of a notch moves the slider once a whole one is in.
+    const int total = m_wheelRest[id] + delta;
+    m_wheelRest[id] = total % kWheelNotch;
+    const int notches = total / kWheelNotch;
+    for (int n = 0; n < std::abs(notches); ++n) {
+        if (!SliderKey(id, notches > 0 ? Qt::Key_Up : Qt::Key_Down) || !m_window)
+            return;
+        // A notch forward goes as Up, one back as Down, and each is a whole
+        // scroll: it ends where it moved to.
+        Fire(m_released, id, GetSliderPos(id));
+        if (!m_window)
+            return;
+    }
+}
+
 int CDialog::ControlId(const QObject* object) const
 {
     for (const auto& [id, control] : m_controls) {
@@ -560,6 +644,24 @@ void CDialog::MoveWindow(int x, int y)
     AssertGuiThread();
     if (m_window)
         m_window->move(x, y);
+}
+
+void CDialog::MoveWindowOnScreen(int x, int y)
+{
+    AssertGuiThread();
+    if (!m_window)
+        return;
+    const QSize size = m_window->frameGeometry().size();
+    QScreen* screen = QGuiApplication::screenAt(QRect(QPoint(x, y), size).center());
+    if (!screen)
+        screen = m_window->screen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        // A window larger than the area keeps its left and top edges on it.
+        x = std::max(area.left(), std::min(x, area.right() + 1 - size.width()));
+        y = std::max(area.top(), std::min(y, area.bottom() + 1 - size.height()));
+    }
+    m_window->move(x, y);
 }
 
 void CDialog::ResizeWindow(int width, int height)
@@ -725,6 +827,12 @@ void CDialog::OnSliderMoved(int id, IntHook handler)
 {
     AssertGuiThread();
     m_moved[id] = std::move(handler);
+}
+
+void CDialog::IgnoreSliderWheel(int id)
+{
+    AssertGuiThread();
+    m_wheelIgnored.insert(id);
 }
 
 void CDialog::OnTabSelChange(int id, IntHook handler)

@@ -64,9 +64,11 @@
 // (platform/ui/gui_thread.h). Each control's object name is ControlName(id),
 // "id<number>", e.g. "id1013".
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,7 +125,10 @@ public:
     // Runs the window application-modal over everything else until EndDialog and
     // returns EndDialog's result; the close box ends it with IDCANCEL. Creates the
     // window as a top-level window over parent when there is none, and then
-    // destroys it again at the end. -1 when it cannot run.
+    // destroys it again at the end. A dialog with an owner (parent, or the window's
+    // own parent) opens centred on the owner's window. A window already shown (the
+    // main window, which shows itself before it connects) runs as it is. -1 when
+    // it cannot run.
     int DoModal(QWidget* parent = nullptr);
     // Hides the window and ends a running DoModal with `result`.
     void EndDialog(int result);
@@ -133,6 +138,9 @@ public:
     void ResizeWindow(int width, int height);
     void ShowWindow(bool show);
     bool IsWindowVisible() const;
+    // Moves a top-level window to (x, y), or only as far from there as it must to
+    // lie inside the available area of the screen it lands on.
+    void MoveWindowOnScreen(int x, int y);
     // Position relative to the parent (screen position for a top-level window).
     WindowRect GetWindowRect() const;
     // The client area: (0, 0) and the window's size.
@@ -163,7 +171,11 @@ public:
     void SetFocusItem(int id);
     // The id of the control that has the keyboard focus, 0 when none of ours.
     int GetFocusId() const;
-    // The most characters an edit takes from the user and from AppendItemText.
+    // The most characters the user may type or paste into an edit, or (on a
+    // multi-line edit) AppendItemText may add, as Windows' EM_LIMITTEXT: a text the
+    // program sets stays whole, also one longer than the limit, and one already
+    // there when the limit is set. Into such a text the user types nothing until
+    // it is at the limit again.
     void LimitText(int id, int maxChars);
     // Adds text at the end of a multi-line edit (CR LF or LF line ends) and scrolls
     // it into view; what does not fit under the edit's limit is dropped.
@@ -179,8 +191,13 @@ public:
     // WM_CTLCOLOR answer draws it.
     void ResetItemBkColor(int id);
 
-    // Sliders count as the Windows track bar does: on a vertical slider the
-    // minimum is at the top.
+    // Sliders count and move as the Windows track bar does: on a vertical slider
+    // the minimum is at the top; Left and Up go one line (1) toward the minimum,
+    // Right and Down toward the maximum, Page Up and Page Down one page (a fifth
+    // of the range) toward the minimum and the maximum, Home and End to them, and
+    // a wheel notch forward one line toward the minimum (back: the maximum). Each
+    // step is one scroll action (OnSliderAction); a wheel notch also ends its
+    // scroll (OnSliderReleased).
     void SetSliderRange(int id, int minimum, int maximum);
     void SetSliderPos(int id, int pos);
     int GetSliderPos(int id) const;
@@ -238,7 +255,8 @@ public:
     // The control gained or lost the keyboard focus (not to its own drop-down).
     void OnSetFocus(int id, std::function<void()> handler);
     void OnKillFocus(int id, std::function<void()> handler);
-    // The thumb let go, or the mouse button up after paging by clicks on the groove.
+    // The end of a scroll by the mouse: the thumb let go, the button up after
+    // paging by clicks on the groove, or a wheel notch.
     void OnSliderReleased(int id, std::function<void(int pos)> handler);
     // The mouse button went down on the thumb.
     void OnSliderPressed(int id, std::function<void(int pos)> handler);
@@ -248,6 +266,8 @@ public:
     void OnSliderAction(int id, std::function<void(int pos)> handler);
     // The thumb dragged by the user.
     void OnSliderMoved(int id, std::function<void(int pos)> handler);
+    // The wheel leaves this slider where it is and reports nothing.
+    void IgnoreSliderWheel(int id);
     // A tab row's selection changed by the user, then any click on a tab.
     void OnTabSelChange(int id, std::function<void(int index)> handler);
     void OnTabClick(int id, std::function<void(int index)> handler);
@@ -292,11 +312,21 @@ private:
     void ConnectSlider(int id, QWidget* control);
     void ConnectGrid(int id, QWidget* control);
     bool ControlEvent(int id, QObject* watched, QEvent* event);
+    // Moves a slider as that key moves a track bar; false for a key that does not.
+    bool SliderKey(int id, int key);
+    // One line per notch of the wheel.
+    void SliderWheel(int id, int delta);
+    // Keeps the text of a limited line edit whole and lets the user add to it only
+    // up to the limit: Qt's own length limit, never below the text's length.
+    void FitTypingLimit(int id, int textLength);
+    void FitTypingLimit(int id);
     template <class Fn>
     void Dispatch(Fn&& fn);
     template <class Map, class... Args>
     void Fire(const Map& hooks, int id, Args&&... args);
     bool IsVertical(int id) const;
+    // A track bar's page follows its range: a fifth of it.
+    static int TrackBarPage(int minimum, int maximum) { return std::max(1, (maximum - minimum) / 5); }
     bool IsKind(int id, ControlKind kind) const;
     int ControlId(const QObject* object) const;
     void FormatGridCells(int id);
@@ -313,7 +343,8 @@ private:
     std::map<int, std::pair<int, int>> m_gridFixed;   // rows, columns
     std::map<int, COLORREF> m_textColors;
     std::map<int, COLORREF> m_bkColors;
-    std::map<int, int> m_textLimits;   // multi-line edits
+    std::map<int, int> m_textLimits;
+    std::map<int, int> m_wheelRest;   // of a notch, from high-resolution wheels
     std::map<int, Hook> m_clicked;
     std::map<int, IntHook> m_activated;
     std::map<int, TextHook> m_edited;
@@ -330,6 +361,7 @@ private:
     std::map<int, CellTextHook> m_gridEndEdit;
     std::map<int, CellHook> m_gridSelChange;
     std::map<int, TimeHook> m_dateChange;
+    std::set<int> m_wheelIgnored;
     int m_dispatchDepth = 0;
     // The control last reported by OnSetFocus, 0 when none.
     int m_focusId = 0;

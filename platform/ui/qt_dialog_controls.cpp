@@ -32,6 +32,19 @@ namespace {
 
 QString ToQ(const std::string& s) { return QString::fromStdString(s); }
 
+// The one-line edit of an edit control or of a combo box's edit part.
+QLineEdit* LineEditOf(QWidget* w)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(w);
+}
+
+int TextLength(const QLineEdit* edit)
+{
+    return edit ? static_cast<int>(edit->text().size()) : 0;
+}
+
 QString CssColor(COLORREF color)
 {
     return QStringLiteral("rgb(%1, %2, %3)").arg(color & 0xFF).arg((color >> 8) & 0xFF).arg((color >> 16) & 0xFF);
@@ -49,9 +62,11 @@ void CDialog::SetItemText(int id, const std::string& text)
     const QSignalBlocker block(w);
     if (auto* label = qobject_cast<QLabel*>(w))
         label->setText(q);
-    else if (auto* edit = qobject_cast<QLineEdit*>(w))
+    else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        FitTypingLimit(id, std::max(TextLength(edit), static_cast<int>(q.size())));
         edit->setText(q);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+        FitTypingLimit(id);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
         plain->setPlainText(QString(q).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     else if (auto* button = qobject_cast<QAbstractButton*>(w))
         button->setText(q);
@@ -59,7 +74,9 @@ void CDialog::SetItemText(int id, const std::string& text)
         group->setTitle(q);
     else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         if (combo->isEditable()) {
+            FitTypingLimit(id, std::max(TextLength(combo->lineEdit()), static_cast<int>(q.size())));
             combo->setEditText(q);
+            FitTypingLimit(id);
             return;
         }
         const int index = combo->findText(q);
@@ -171,11 +188,41 @@ void CDialog::LimitText(int id, int maxChars)
         m_textLimits[id] = maxChars > 0 ? maxChars : 0x7FFFFFFE;
         return;
     }
-    auto* edit = qobject_cast<QLineEdit*>(w);
-    if (auto* combo = qobject_cast<QComboBox*>(w))
-        edit = combo->lineEdit();
-    if (edit)
-        edit->setMaxLength(maxChars > 0 ? maxChars : 32767);
+    if (!LineEditOf(w))
+        return;
+    m_textLimits[id] = maxChars > 0 ? maxChars : 32767;
+    FitTypingLimit(id);
+}
+
+void CDialog::FitTypingLimit(int id, int textLength)
+{
+    auto limit = m_textLimits.find(id);
+    QLineEdit* edit = LineEditOf(GetControl(id));
+    if (limit == m_textLimits.end() || !edit)
+        return;
+    // Qt's limit cuts what is set too, so it never goes below the text there.
+    const int wanted = std::max(limit->second, textLength);
+    if (edit->maxLength() == wanted)
+        return;
+    // Qt sets the text again for a new limit, which takes the cursor to the end.
+    const int cursor = edit->cursorPosition();
+    const int selectionStart = edit->selectionStart();
+    const int selected = static_cast<int>(edit->selectedText().size());
+    {
+        const QSignalBlocker block(edit);
+        edit->setMaxLength(wanted);
+        if (selected == 0)
+            edit->setCursorPosition(cursor);
+        else if (cursor == selectionStart)
+            edit->setSelection(selectionStart + selected, -selected);
+        else
+            edit->setSelection(selectionStart, selected);
+    }
+}
+
+void CDialog::FitTypingLimit(int id)
+{
+    FitTypingLimit(id, TextLength(LineEditOf(GetControl(id))));
 }
 
 void CDialog::AppendItemText(int id, const std::string& text)
@@ -291,6 +338,7 @@ void CDialog::SetSliderRange(int id, int minimum, int maximum)
     const int pos = GetSliderPos(id);
     const QSignalBlocker block(s);
     s->setRange(minimum, maximum);
+    s->setPageStep(TrackBarPage(minimum, maximum));
     SetSliderPos(id, pos);
 }
 
@@ -332,6 +380,7 @@ void CDialog::ComboAddString(int id, const std::string& text)
     QWidget* w = GetControl(id);
     const QSignalBlocker block(w);
     if (auto* c = qobject_cast<QComboBox*>(w)) {
+        FitTypingLimit(id, std::max(TextLength(c->lineEdit()), static_cast<int>(text.size())));
         c->addItem(ToQ(text));
         // A Windows drop list starts with no selection.
         if (c->count() == 1)
@@ -347,6 +396,8 @@ void CDialog::ComboSetCurSel(int id, int index)
     QWidget* w = GetControl(id);
     const QSignalBlocker block(w);
     if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (index >= 0 && index < c->count())
+            FitTypingLimit(id, std::max(TextLength(c->lineEdit()), static_cast<int>(c->itemText(index).size())));
         c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
     } else if (auto* l = qobject_cast<QListWidget*>(w)) {
         l->clearSelection();

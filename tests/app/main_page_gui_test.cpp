@@ -3,6 +3,7 @@
 #include "app/ui/main_dlg.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -109,6 +110,49 @@ TEST_F(MainPageStartUp, StartUpWithoutASavedPortRunsSetPort)
     const std::string saved = GetProfileString(kSection, "PortInfo");
     EXPECT_NE(saved.find("(COM3);38400;8;0;0;"), std::string::npos) << saved;
     EXPECT_EQ(Bridge().Sim().LineSpeed(), 38400);
+}
+
+// Runs `act` on the shown top-level window captioned `title` from inside the
+// modal run that shows it.
+void WhenShown(const QString& title, std::function<void(QWidget*)> act)
+{
+    QTimer::singleShot(0, [title, act] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->windowTitle() == title) {
+                act(top);
+                return;
+            }
+        }
+        ADD_FAILURE() << title.toStdString() << " is not shown";
+    });
+}
+
+TEST_F(MainPageStartUp, WithoutASavedPortSetPortOpensCentredOnTheShownMainWindow)
+{
+    bool mainShown = false;
+    QPoint offset(1000, 1000);
+    WhenShown("Set Port", [&](QWidget* dialog) {
+        QWidget* main = Window().GetWindow();
+        mainShown = main->isVisible();
+        offset = dialog->frameGeometry().center() - main->frameGeometry().center();
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("id2")), Qt::LeftButton);
+    });
+    StartMainWindow();
+    EXPECT_TRUE(mainShown) << "the main window shows before the link connects";
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << ", " << offset.y();
+}
+
+TEST_F(MainPage, SerialSetupOpensSetPortCentredOnTheMainWindow)
+{
+    QWidget* main = Window().GetWindow();
+    main->move(40, 30);
+    QPoint offset(1000, 1000);
+    WhenShown("Set Port", [&](QWidget* dialog) {
+        offset = dialog->frameGeometry().center() - main->frameGeometry().center();
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("id2")), Qt::LeftButton);
+    });
+    Click(kSerialSetup);
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << ", " << offset.y();
 }
 
 TEST_F(MainPage, InitHidesTheFixedGroupsAndShowsTheRest)

@@ -15,7 +15,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/ui/about_dlg.h"
@@ -442,9 +444,10 @@ TEST_F(MainWindowTest, MovesNotifyTheShownFilterPageOncePerPositionAndTheLogFoll
     QTest::mouseClick(static_cast<QAbstractButton*>(Control(1010)), Qt::LeftButton);
     EXPECT_TRUE(log->IsWindowVisible());
     EXPECT_EQ(m_dlg->GetItemText(1010), "Hide Log");
-    m_dlg->OnMoving(KpaRect{400, 170, 1740, 1042});
-    EXPECT_EQ(log->GetWindowRect().x, 1749);
-    EXPECT_EQ(log->GetWindowRect().y, 195);
+    // Where the log window fits on the screen (800 x 600 offscreen).
+    m_dlg->OnMoving(KpaRect{-1240, 40, 100, 912});
+    EXPECT_EQ(log->GetWindowRect().x, 109);
+    EXPECT_EQ(log->GetWindowRect().y, 65);
     QTest::mouseClick(static_cast<QAbstractButton*>(Control(1010)), Qt::LeftButton);
     EXPECT_FALSE(log->IsWindowVisible());
     EXPECT_EQ(m_dlg->GetItemText(1010), "Show Log");
@@ -640,6 +643,65 @@ TEST_F(MainWindowTest, TheAboutActionAndBoxCarryTheVariantTexts)
     about.ShowWindow(true);
     QTest::mouseClick(static_cast<QAbstractButton*>(about.GetControl(1)), Qt::LeftButton);
     EXPECT_FALSE(about.IsWindowVisible());
+}
+
+TEST_F(MainWindowTest, TheAboutBoxOpensCentredOnTheMainWindow)
+{
+    QWidget* main = m_dlg->GetWindow();
+    main->move(150, 120);
+    QPoint offset(1000, 1000);
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "KR44-5390F-A Information");
+        offset = box->frameGeometry().center() - main->frameGeometry().center();
+        QTest::mouseClick(box->findChild<QAbstractButton*>("id1"), Qt::LeftButton);
+    });
+    main->findChild<QAction*>("aboutAction")->trigger();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << ", " << offset.y();
+}
+
+TEST_F(MainWindowTest, TheLogWindowStaysInsideTheScreenWhereItWouldNotFitBeside)
+{
+    CLogDlg* log = m_dlg->LogWindow();
+    ASSERT_NE(log, nullptr);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QTest::mouseClick(static_cast<QAbstractButton*>(Control(1010)), Qt::LeftButton);
+    ASSERT_TRUE(log->IsWindowVisible());
+    // With its frame, as it is shown.
+    const WindowRect size = log->GetWindowRect();
+    // Room for the window at (right + 9, top + 25) of the first frame below.
+    ASSERT_GE(area.width(), 109 + size.width);
+    ASSERT_GE(area.height(), 65 + size.height);
+    const int left = area.left();
+    const int top = area.top();
+    const int right = area.right() + 1;
+    const int bottom = area.bottom() + 1;
+    struct Case {
+        const char* name;
+        KpaRect frame;
+        int x;
+        int y;
+    };
+    const Case cases[] = {
+        {"it fits", {left - 1240, top + 40, left + 100, top + 912}, left + 109, top + 65},
+        {"near the right edge", {right - 1360, top + 40, right - 20, top + 912}, right - size.width, top + 65},
+        {"low on the screen", {left - 1240, bottom - 100, left + 100, bottom + 772}, left + 109, bottom - size.height},
+        {"left of the screen", {left - 2000, top - 300, left - 660, top + 572}, left, top},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dlg->OnMoving(c.frame);
+        EXPECT_EQ(log->GetWindowRect().x, c.x);
+        EXPECT_EQ(log->GetWindowRect().y, c.y);
+    }
+    // Shown beside a main window near the right edge, too.
+    QTest::mouseClick(static_cast<QAbstractButton*>(Control(1010)), Qt::LeftButton);
+    ASSERT_FALSE(log->IsWindowVisible());
+    m_dlg->GetWindow()->move(right - m_dlg->GetWindowRect().width - 30, top + 50);
+    QTest::mouseClick(static_cast<QAbstractButton*>(Control(1010)), Qt::LeftButton);
+    EXPECT_EQ(log->GetWindowRect().x, right - size.width);
+    EXPECT_EQ(log->GetWindowRect().y, m_dlg->GetWindowRect().y + 25);
 }
 
 TEST_F(MainWindowTest, EnterInTheManualDataEditWritesTheImageAndArrowsReachTheFilterPage)

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QSlider>
+#include <QWheelEvent>
 
 #include "tests/filter/filter_design_fixture.h"
 
@@ -176,6 +177,29 @@ TEST_F(ApplyTest, RatesWriteTheirFieldsOfTheBandsRateRegister)
                            {ByteOut(kSlave1, 0x1B, 0x3A)});
     Bridge().ExpectPackets([&] { ChooseType(PageId::FilterDesign, kReleaseRate + 8, 4); },
                            {ByteOut(kSlave1, 0x1B, 0x4A)});
+}
+
+TEST_F(ApplyTest, AThresholdSliderStepsAsATrackBarByKeyAndWheel)
+{
+    ShowDesign();
+    Click(kApeqEnable + 2);
+    const int slider = kThreshold + 16;
+    QWidget* control = Control(PageId::FilterDesign, slider);
+    ASSERT_NE(control, nullptr);
+    control->setFocus();
+    // Up goes toward the minimum: 40 -> 39, +0.1 dB (the table's word of 39).
+    Bridge().ExpectPackets([&] { QTest::keyClick(control, Qt::Key_Up); },
+                           {ByteOut(kSlave1, 0x7E, 8), WordOut(kSlave1, 0x21, 0x107D0000), ByteOut(kSlave1, 0x7E, 0)});
+    EXPECT_EQ(Design()->GetSliderPos(slider), 39);
+    EXPECT_EQ(Design()->GetItemText(kThresholdLabel + 16), "0.1 dB");
+    // A wheel notch forward: one more step the same way, and the bank back to 0.
+    const QPointF at = control->rect().center();
+    QWheelEvent wheel(at, control->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    Bridge().ExpectPackets([&] { QApplication::sendEvent(control, &wheel); },
+                           {ByteOut(kSlave1, 0x7E, 8), WordOut(kSlave1, 0x21, 0x107A4000), ByteOut(kSlave1, 0x7E, 0)});
+    EXPECT_EQ(Design()->Bands().m_thresholdPos[2], 38);
+    EXPECT_EQ(Design()->GetItemText(kThresholdLabel + 16), "0.2 dB");
 }
 
 TEST_F(ApplyTest, AThresholdScrollSwitchesTheBankOnceWritesEachStepAndEndsInBankZero)

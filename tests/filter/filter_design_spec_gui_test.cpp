@@ -121,6 +121,29 @@ TEST_F(SpecTest, ChipTwoSavesItsControlsInItsKeyOrder)
     EXPECT_EQ(ReadBytes(path).rfind("[Biquad1]\r\nFilterType=0\r\nQfactor=0.70\r\ndBGain=1.00\r\nFc=20\r\n", 0), 0u);
 }
 
+TEST_F(SpecTest, ChipTwoSavesADraggedGainWithAllItsDigits)
+{
+    ShowDesignWF();
+    ChooseType(PageId::FilterDesignWF, TwinId(kType) + 4, 1);
+    SendKpaMessage(&Window(), WM_KPA_GRAPH_MARKER_SELECT, 1, 4);
+    KpaMessage drag;
+    drag.message = WM_KPA_GRAPH_MARKER_DRAG;
+    drag.wParam = 1;
+    // 19 pixels per 2 dB at size x1: 2 * -100 / 19 = -10.526 dB; x 476 is 1000 Hz.
+    drag.payload = KpaPoint{476, -100};
+    SendKpaMessage(&Window(), drag);
+    EXPECT_EQ(DesignWF()->GetItemText(TwinId(kGain) + 4), "-10.53");
+    // Chip 2 saves the edits' texts as they stand.
+    const std::string path = State().Path("FilterSpec_WF.ini");
+    State().Files().PushPath(path);
+    MainWindowFixture::Click(PageId::FilterDesignWF, TwinId(kSaveSpec));
+    const std::string bytes = ReadBytes(path);
+    const size_t band = bytes.find("[Biquad5]\r\nFilterType=1\r\n");
+    ASSERT_NE(band, std::string::npos) << bytes;
+    // In band 5's own section: before the next one begins.
+    EXPECT_LT(bytes.find("dBGain=-10.53\r\nFc=1000\r\n", band), bytes.find("[Biquad6]", band)) << bytes;
+}
+
 TEST_F(SpecTest, LoadingTheSpecFileShowsItAndSendsNothing)
 {
     ShowDesign();

@@ -251,12 +251,12 @@ TEST_F(DrcPage, ThresholdSlidersWriteOnlyNewCodes)
     g_RegisterImage1[0x26] = 0xA8;
     ShowDrc(false);
     Click(PageId::DRC, kBand3);
-    // End takes a vertical slider to its bottom, code 0; Home to the top, 127.
-    Bridge().ExpectPackets([&] { Key(0, kThresholdH, Qt::Key_End); }, {W(0x54, 0x22, 0x80)});
+    // Home takes a vertical slider to its top, code 0; End to its bottom, 127.
+    Bridge().ExpectPackets([&] { Key(0, kThresholdH, Qt::Key_Home); }, {W(0x54, 0x22, 0x80)});
     EXPECT_EQ(Drc(0)->GetItemText(kThresholdLabelL + 1), "12.0 dB");
     EXPECT_DOUBLE_EQ(g_DrcThresholdDb[kDrcBandH][0], 12.0);
-    Bridge().ExpectNothingSent([&] { Key(0, kThresholdH, Qt::Key_End); });
-    Bridge().ExpectPackets([&] { Key(0, kThresholdP, Qt::Key_Home); }, {W(0x54, 0x26, 0xFF)});
+    Bridge().ExpectNothingSent([&] { Key(0, kThresholdH, Qt::Key_Home); });
+    Bridge().ExpectPackets([&] { Key(0, kThresholdP, Qt::Key_End); }, {W(0x54, 0x26, 0xFF)});
     EXPECT_EQ(Drc(0)->GetItemText(kThresholdLabelP), "-57.0 dB");
 }
 

@@ -246,20 +246,22 @@ TEST_F(SubrixPage, CurrentGainFollowsTheTvVolume)
 
 TEST_F(SubrixPage, TvVolumeWritesItsSevenBitsOnlyWhenTheyChange)
 {
-    // Bit 7 of 0x08 is not the page's; the chip already has TV volume 10.
-    ByteImageForSlave(kSlave1)[0x08] = 0x8A;
+    // Bit 7 of 0x08 is not the page's; the chip already has TV volume 20.
+    ByteImageForSlave(kSlave1)[0x08] = 0x94;
     ShowSubrixTab();
     QWidget* slider = Control(PageId::Subrix, kTvVolume);
     slider->setFocus(Qt::OtherFocusReason);
-    // A page up lands on TV volume 10, which the register holds.
+    // A page up (a fifth of 0-100) lands on TV volume 20, which the register holds.
     Bridge().ExpectNothingSent([&] { QTest::keyClick(slider, Qt::Key_PageUp); });
-    ASSERT_EQ(Subrix()->GetSliderPos(kTvVolume), 90);
-    EXPECT_EQ(Subrix()->GetTvVolumePosition(), 90);
+    ASSERT_EQ(Subrix()->GetSliderPos(kTvVolume), 80);
+    EXPECT_EQ(Subrix()->GetTvVolumePosition(), 80);
     EXPECT_EQ(Text(kTvVolumeText), "0");
-    Bridge().ExpectPackets([&] { QTest::keyClick(slider, Qt::Key_Up); }, {Write(kSlave1, 0x08, 0x8B)});
-    EXPECT_EQ(Text(kTvVolumeText), "11");
-    // End takes the thumb to the top: TV volume 100.
-    Bridge().ExpectPackets([&] { QTest::keyClick(slider, Qt::Key_End); }, {Write(kSlave1, 0x08, 0xE4)});
+    Bridge().ExpectPackets([&] { QTest::keyClick(slider, Qt::Key_Up); }, {Write(kSlave1, 0x08, 0x95)});
+    EXPECT_EQ(Text(kTvVolumeText), "21");
+    // End takes the thumb to the bottom, TV volume 0; Home to the top, 100.
+    Bridge().ExpectPackets([&] { QTest::keyClick(slider, Qt::Key_End); }, {Write(kSlave1, 0x08, 0x80)});
+    EXPECT_EQ(Text(kTvVolumeText), "0");
+    Bridge().ExpectPackets([&] { QTest::keyClick(slider, Qt::Key_Home); }, {Write(kSlave1, 0x08, 0xE4)});
     EXPECT_EQ(Text(kTvVolumeText), "100");
     EXPECT_EQ(Subrix()->GetTvVolumeText(), "100");
 }

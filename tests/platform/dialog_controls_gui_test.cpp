@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -24,6 +25,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "platform/dialog_template.h"
 #include "platform/ui/gui_thread.h"
@@ -42,6 +44,7 @@ constexpr int kSlider = 2008;
 constexpr int kGrid = 2010;
 constexpr int kLabel = 2011;
 constexpr int kRadio = 2012;
+constexpr int kHSlider = 2013;
 
 constexpr ControlTemplate kControls[] = {
     {ControlKind::Edit, kEdit, "", {10, 10, 100, 24}, kStyleNone},
@@ -55,6 +58,7 @@ constexpr ControlTemplate kControls[] = {
     {ControlKind::Grid, kGrid, "", {350, 10, 330, 200}, kStyleNone},
     {ControlKind::Static, kLabel, "Gain", {140, 190, 120, 40}, kStyleNone},
     {ControlKind::Radio, kRadio, "On", {140, 240, 80, 24}, kStyleGroupStart},
+    {ControlKind::Slider, kHSlider, "", {350, 230, 220, 30}, kStyleNone},
 };
 constexpr DialogTemplate kTemplate{901, "Controls", 700, 320, kControls};
 constexpr DialogTemplate kToolTemplate{902, "", 100, 80, kControls, kDialogToolWindow | kDialogNoCaption};
@@ -97,7 +101,7 @@ protected:
     bool PreTranslateKey(int focusId, QKeyEvent*) override
     {
         // Where a page reads the slider before the key moves it.
-        if (focusId == kSlider)
+        if (focusId == kSlider || focusId == kHSlider)
             Add(std::to_string(focusId) + ":key:" + std::to_string(GetSliderPos(focusId)));
         return false;
     }
@@ -422,6 +426,133 @@ TEST_F(DialogControls, SliderMouseHooksCountAsATrackBar)
     m_page.events.clear();
     QTest::keyClick(slider, Qt::Key_F5);
     EXPECT_EQ(m_page.events, std::vector<std::string>{"2008:key:" + std::to_string(paged)});
+}
+
+// Wheel turns over a control: 120 is one notch, forward when positive.
+void TurnWheel(QWidget* w, int delta)
+{
+    const QPointF centre(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent wheel(centre, w->mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &wheel);
+}
+
+TEST_F(DialogControls, SlidersStepAsATrackBarByKeyAndWheel)
+{
+    struct Step {
+        const char* name;
+        Qt::Key key;   // Key_unknown: the wheel
+        int wheel;
+        int position;  // after the step; 0-100 has a page of 20
+    };
+    const Step steps[] = {
+        {"Left", Qt::Key_Left, 0, 49},
+        {"Up", Qt::Key_Up, 0, 48},
+        {"Right", Qt::Key_Right, 0, 49},
+        {"Down", Qt::Key_Down, 0, 50},
+        {"Page Up", Qt::Key_PageUp, 0, 30},
+        {"Page Down", Qt::Key_PageDown, 0, 50},
+        {"Page Down again", Qt::Key_PageDown, 0, 70},
+        {"Home", Qt::Key_Home, 0, 0},
+        {"End", Qt::Key_End, 0, 100},
+        {"a notch forward", Qt::Key_unknown, 120, 99},
+        {"a notch back", Qt::Key_unknown, -120, 100},
+        {"two notches forward", Qt::Key_unknown, 240, 98},
+        {"half a notch", Qt::Key_unknown, 60, 98},
+        {"the other half", Qt::Key_unknown, 60, 97},
+    };
+    // The same positions on both: a vertical slider counts from its top.
+    for (int id : {kHSlider, kSlider}) {
+        m_page.SetSliderRange(id, 0, 100);
+        m_page.SetSliderPos(id, 50);
+        m_page.SetFocusItem(id);
+        auto* slider = Control<QSlider>(m_page, id);
+        const std::string tag = std::to_string(id) + ":";
+        int before = 50;
+        for (const Step& s : steps) {
+            SCOPED_TRACE(tag + s.name);
+            m_page.events.clear();
+            std::vector<std::string> expected;
+            if (s.key != Qt::Key_unknown) {
+                QTest::keyClick(slider, s.key);
+                const std::string at = std::to_string(s.position);
+                expected = {tag + "key:" + std::to_string(before), tag + "action:" + at, tag + "keyup:" + at};
+            } else {
+                TurnWheel(slider, s.wheel);
+                // Each notch is one scroll of one line: its action, then its end.
+                for (int p = before; p != s.position;) {
+                    p += s.position > p ? 1 : -1;
+                    expected.push_back(tag + "action:" + std::to_string(p));
+                    expected.push_back(tag + "released:" + std::to_string(p));
+                }
+            }
+            EXPECT_EQ(m_page.GetSliderPos(id), s.position);
+            EXPECT_EQ(m_page.events, expected);
+            before = s.position;
+        }
+        // Home put a vertical thumb at the top, where Qt has its maximum.
+        QTest::keyClick(slider, Qt::Key_Home);
+        EXPECT_EQ(slider->value(), id == kSlider ? slider->maximum() : slider->minimum());
+    }
+
+    // A slider whose page keeps the wheel out stays where it is, as a disabled one does.
+    m_page.IgnoreSliderWheel(kHSlider);
+    m_page.EnableItem(kSlider, false);
+    m_page.events.clear();
+    TurnWheel(m_page.GetControl(kHSlider), -120);
+    TurnWheel(m_page.GetControl(kSlider), 120);
+    EXPECT_EQ(m_page.GetSliderPos(kHSlider), 0);
+    EXPECT_EQ(m_page.GetSliderPos(kSlider), 0);
+    EXPECT_TRUE(m_page.events.empty());
+}
+
+TEST_F(DialogControls, ALimitHoldsTheUserButKeepsTheProgramsTextWhole)
+{
+    auto* edit = Control<QLineEdit>(m_page, kEdit);
+    m_page.SetItemText(kEdit, "-10.53");
+    m_page.LimitText(kEdit, 5);
+    EXPECT_EQ(m_page.GetItemText(kEdit), "-10.53") << "a text already there";
+    m_page.SetItemText(kEdit, "-123.45");
+    EXPECT_EQ(m_page.GetItemText(kEdit), "-123.45") << "a text set afterwards";
+    EXPECT_EQ(edit->text(), "-123.45");
+
+    m_page.SetFocusItem(kEdit);
+    QTest::keyClick(edit, Qt::Key_End);
+    m_page.events.clear();
+    // Over the limit the user types nothing; deleting works, and typing again
+    // takes characters up to the limit only.
+    QTest::keyClick(edit, Qt::Key_7);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_9);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, "98");
+    EXPECT_EQ(m_page.GetItemText(kEdit), "-1239");
+    EXPECT_EQ(m_page.events,
+              (std::vector<std::string>{"2001:edit:-123.4", "2001:edit:-123.", "2001:edit:-123", "2001:edit:-1239"}));
+
+    // Back at the limit from the middle of the text, the cursor stays where it was.
+    m_page.SetItemText(kEdit, "-10.53");
+    edit->setCursorPosition(2);
+    QTest::keyClick(edit, Qt::Key_Delete);   // "-1.53"
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_2);
+    EXPECT_EQ(m_page.GetItemText(kEdit), "-2.53");
+
+    // A paste takes what fits.
+    QApplication::clipboard()->setText(QStringLiteral("ABCDEFG"));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(m_page.GetItemText(kEdit), "ABCDE");
+
+    // A combo box's edit part alike.
+    auto* combo = Control<QComboBox>(m_page, kCombo);
+    m_page.LimitText(kCombo, 3);
+    m_page.SetItemText(kCombo, "ABCDEF");
+    EXPECT_EQ(m_page.GetItemText(kCombo), "ABCDEF");
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "WXYZ");
+    EXPECT_EQ(m_page.GetItemText(kCombo), "WXY");
 }
 
 TEST_F(DialogControls, AResetBackgroundIsTheControlsOwnAgain)
