@@ -107,16 +107,19 @@ TEST(AppStart, TheStartupLogTellsOnceWhenTheMainWindowIsShown)
         QWidget other;
         other.setObjectName(QStringLiteral("dlg130"));
         other.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(g_loggedLines.empty()) << "another window shown is not the main window";
         CKPA_CPDlg dialog(PageFactories{}, "test");
         dialog.SetModuleFolder(state.Folder());
+        // Building the main window shows it, before the link connects.
         ASSERT_TRUE(dialog.CreateMainWindow());
         QCoreApplication::processEvents();
-        EXPECT_TRUE(g_loggedLines.empty()) << "nothing before the main window is shown";
-        dialog.GetWindow()->show();
+        EXPECT_EQ(g_loggedLines, (std::vector<std::string>{"main window shown: KR44-5390F-A vtest"}));
         dialog.GetWindow()->hide();
         dialog.GetWindow()->show();
         QCoreApplication::processEvents();
-        EXPECT_EQ(g_loggedLines, (std::vector<std::string>{"main window shown: KR44-5390F-A vtest"}));
+        EXPECT_EQ(g_loggedLines, (std::vector<std::string>{"main window shown: KR44-5390F-A vtest"}))
+            << "once only";
         dialog.OnClose();
     }
     QLoggingCategory::setFilterRules(QString());
