@@ -3,8 +3,6 @@
 // SIGKILL, either by itself just before one step of the file write or from here at
 // some moment. The file must then hold one whole save, never a mix, and the
 // temporary file a killed save leaves must go with the next save of that file.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,9 +26,8 @@
 #include "link/register_images.h"
 #include "platform/atomic_file.h"
 #include "platform/profile_store.h"
+#include "tests/soak/child_process.h"
 #include "tests/support/qt_main_window_fixture.h"
-
-extern char** environ;
 
 namespace {
 
@@ -219,34 +216,18 @@ protected:
             EXPECT_EQ(::pipe(ready), 0);
         }
 
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            if (std::string(*e).rfind("TMPDIR=", 0) != 0)
-                env.emplace_back(*e);
-        }
         // The child's own program state folder goes inside ours, since a killed
         // child removes nothing.
-        env.push_back("TMPDIR=" + run + "/tmp");
-        env.push_back(std::string(kChildEnv) + "=" + kind.name + "|" + folder + "|" + std::to_string(step) + "|" +
-                      std::to_string(nth) + "|" + std::to_string(ready[1]));
-        std::vector<std::string> args = {"/proc/self/exe", std::string("--gtest_filter=") + kChildTest,
-                                         "--gtest_also_run_disabled_tests"};
-        std::vector<char*> argv, envp;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
+        soak_test::ChildOptions options;
+        options.environment = {"TMPDIR=" + run + "/tmp",
+                               std::string(kChildEnv) + "=" + kind.name + "|" + folder + "|" + std::to_string(step) +
+                                   "|" + std::to_string(nth) + "|" + std::to_string(ready[1])};
         if (ready[0] >= 0)
-            posix_spawn_file_actions_addclose(&actions, ready[0]);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+            options.closeInChild.push_back(ready[0]);
+        options.quiet = true;
         Child child;
-        EXPECT_EQ(posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        child.pid = soak_test::StartTestChild(kChildTest, options);
+        EXPECT_GT(child.pid, 0);
         if (ready[1] >= 0)
             ::close(ready[1]);
         if (step < 0 && child.pid > 0) {
@@ -261,7 +242,7 @@ protected:
         if (ready[0] >= 0)
             ::close(ready[0]);
         if (child.pid > 0)
-            ::waitpid(child.pid, &child.status, 0);
+            child.status = soak_test::WaitForChild(child.pid);
         return child;
     }
 
