@@ -10,7 +10,7 @@
 #   - every file kind's save killed with SIGKILL at 200 random moments each, and
 #     before each step of the file write (about 1.5 minutes);
 #   - the hang-ups of the bridge and the TV shell, 10 times over (about 3 minutes).
-# address (budget about 6 minutes): the 200 paced downloads under AddressSanitizer,
+# address (budget about 7 minutes): the 200 paced downloads under AddressSanitizer,
 #   with LeakSanitizer's check after the last.
 # Counts can be changed: KPA_SOAK_DOWNLOADS (200), KPA_SOAK_KILLS (200),
 # KPA_SOAK_REPEAT (10).
