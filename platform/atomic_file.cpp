@@ -7,7 +7,9 @@
 
 #include <climits>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,6 +119,57 @@ bool IsReadOnly(const std::string& path, const struct stat& info, std::string& w
     return false;
 }
 
+// The temporary file of a write to target by process pid: "<target>.tmp<pid>-<n>".
+std::string TemporaryPrefix(const std::string& target, pid_t pid)
+{
+    return target + ".tmp" + std::to_string(pid) + "-";
+}
+
+// The process id in a temporary file's name of a write to the file named base, or 0
+// when name is not such a temporary file.
+pid_t TemporaryOwner(std::string_view name, std::string_view base)
+{
+    constexpr std::string_view kMark = ".tmp";
+    if (name.size() <= base.size() + kMark.size() || name.substr(0, base.size()) != base
+        || name.substr(base.size(), kMark.size()) != kMark)
+        return 0;
+    std::string_view rest = name.substr(base.size() + kMark.size());
+    size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash > 9 || dash + 1 == rest.size())
+        return 0;
+    for (size_t i = 0; i < rest.size(); ++i)
+        if (i != dash && (rest[i] < '0' || rest[i] > '9'))
+            return 0;
+    pid_t pid = 0;
+    for (char c : rest.substr(0, dash))
+        pid = pid * 10 + (c - '0');
+    return pid;
+}
+
+// A write that was killed leaves its temporary file beside the target. Removes those
+// of processes that no longer run; a running process (this one included, whose other
+// threads may be writing the same file) keeps its own.
+void RemoveLeftoverTemporaries(const std::string& target, const std::string& folder)
+{
+    const size_t slash = target.rfind('/');
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* entry = readdir(dir)) {
+        const pid_t owner = TemporaryOwner(entry->d_name, base);
+        if (owner <= 0 || owner == getpid())
+            continue;
+        if (kill(owner, 0) == 0 || errno != ESRCH)
+            continue; // running, or someone else's we may not signal: still there
+        const std::string path = folder + "/" + entry->d_name;
+        struct stat info{};
+        if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            unlink(path.c_str());
+    }
+    closedir(dir);
+}
+
 } // namespace
 
 void SetAtomicWriteFaultHook(AtomicWriteFaultHook hook)
@@ -140,11 +193,13 @@ FileWriteResult WriteFileAtomically(const std::string& path, std::string_view by
     if (keepMode && IsReadOnly(target, existing, readOnlyWhy))
         return FileWriteResult::Failure("the file is read-only: " + readOnlyWhy);
 
+    RemoveLeftoverTemporaries(target, folder);
+
     std::string temporary;
     int fd = -1;
     if (!Step(AtomicWriteStep::CreateTemporary, path, [&] {
             for (int attempt = 0; attempt < 100; ++attempt) {
-                temporary = target + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(g_temporaryCounter++);
+                temporary = TemporaryPrefix(target, getpid()) + std::to_string(g_temporaryCounter++);
                 fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
                 if (fd >= 0 || errno != EEXIST)
                     break;

@@ -17,8 +17,11 @@ struct FileWriteResult {
 // Replaces the file at path with bytes as one step: the bytes go to a temporary file
 // in the same folder, which is flushed to disk and then renamed over the target; the
 // folder is flushed too. On any failure the old file is left as it was and the
-// temporary file is removed. A new file gets the usual mode (0666 less the umask),
-// an existing one keeps its mode.
+// temporary file is removed. The temporary file is named after the target and this
+// process ("<target>.tmp<pid>-<n>"), so that one left behind by a process that was
+// killed in the middle of a save is known as such: the next write of the same target
+// removes those of processes that no longer run. A new file gets the usual mode
+// (0666 less the umask), an existing one keeps its mode.
 //
 // A symbolic link is followed to its final target, which is replaced (or created, for
 // a dangling link) in the target's folder; the link stays a link. An existing file

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/atomic_file.h"
 #include "tests/support/program_state_scope.h"
@@ -192,6 +194,61 @@ TEST_F(AtomicFile, FailedSaveIsToldToTheUser)
     EXPECT_FALSE(ReportSaveResult(m_path, result));
     ASSERT_EQ(host.Boxes().size(), 1u);
     EXPECT_EQ(host.Boxes()[0], "Save Failed: " + m_path + "\r\ncannot write: No space left on device");
+}
+
+// The id of a process that has ended and been reaped.
+pid_t EndedProcess()
+{
+    pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return child;
+}
+
+TEST_F(AtomicFile, NextSaveRemovesTheTemporaryFilesOfEndedProcessesOnly)
+{
+    ASSERT_TRUE(WriteFileAtomically(m_path, "old").ok);
+    const std::string ended = std::to_string(EndedProcess());
+    const std::string own = std::to_string(getpid());
+    const std::string running = std::to_string(getppid());
+    // Left by an ended process: removed. The rest is not ours to remove: a running
+    // process's write in progress, another file's leftover, names that only look alike.
+    const std::vector<std::string> removed = {m_path + ".tmp" + ended + "-0", m_path + ".tmp" + ended + "-17"};
+    const std::vector<std::string> kept = {
+        m_path + ".tmp" + own + "-5",          m_path + ".tmp" + running + "-0",
+        m_folder + "/other.txt.tmp" + ended + "-0", m_path + ".tmp" + ended,
+        m_path + ".tmp" + ended + "-",         m_path + ".tmp-" + ended + "-0",
+        m_path + ".tmp" + ended + "-0x",       m_path + ".bak" + ended + "-0",
+    };
+    for (const std::string& file : removed)
+        std::ofstream(file) << "half";
+    for (const std::string& file : kept)
+        std::ofstream(file) << "half";
+    ASSERT_TRUE(fs::create_directory(m_path + ".tmp" + ended + "-9"));
+
+    ASSERT_TRUE(WriteFileAtomically(m_path, "new").ok);
+    EXPECT_EQ(ReadBytes(m_path), "new");
+    for (const std::string& file : removed)
+        EXPECT_FALSE(fs::exists(file)) << file;
+    for (const std::string& file : kept)
+        EXPECT_EQ(ReadBytes(file), "half") << file;
+    EXPECT_TRUE(fs::is_directory(m_path + ".tmp" + ended + "-9"));
+    EXPECT_EQ(FilesInFolder(), 1 + kept.size() + 1);
+}
+
+// A save through a symbolic link cleans beside the file it really writes.
+TEST_F(AtomicFile, LeftoversAreFoundBesideTheLinksTarget)
+{
+    const std::string real = m_folder + "/real.txt";
+    ASSERT_TRUE(WriteFileAtomically(real, "old").ok);
+    ASSERT_EQ(symlink(real.c_str(), m_path.c_str()), 0);
+    const std::string leftover = real + ".tmp" + std::to_string(EndedProcess()) + "-0";
+    std::ofstream(leftover) << "half";
+    ASSERT_TRUE(WriteFileAtomically(m_path, "new").ok);
+    EXPECT_EQ(ReadBytes(real), "new");
+    EXPECT_FALSE(fs::exists(leftover));
 }
 
 } // namespace

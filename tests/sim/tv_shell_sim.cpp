@@ -83,6 +83,14 @@ CTvShellSim::CTvShellSim()
 
 CTvShellSim::~CTvShellSim()
 {
+    HangUp();
+    for (int fd : {m_wakeRead, m_wakeWrite})
+        if (fd >= 0)
+            close(fd);
+}
+
+void CTvShellSim::HangUp()
+{
     m_stop = true;
     if (m_wakeWrite >= 0) {
         char c = 0;
@@ -90,9 +98,11 @@ CTvShellSim::~CTvShellSim()
     }
     if (m_thread.joinable())
         m_thread.join();
-    for (int fd : {m_masterFd, m_slaveFd, m_wakeRead, m_wakeWrite})
-        if (fd >= 0)
-            close(fd);
+    for (int* fd : {&m_masterFd, &m_slaveFd}) {
+        if (*fd >= 0)
+            close(*fd);
+        *fd = -1;
+    }
 }
 
 void CTvShellSim::SetSilent(bool silent)

@@ -38,6 +38,8 @@ public:
     // While held, nothing is written back; Release() lets it all go.
     void Hold();
     void Release();
+    // Closes the shell's side, as when the TV is switched off or its cable pulled.
+    void HangUp();
 
     // Registers as the chips hold them. Word registers belong to the bank selected
     // by the chip's register 0x7E.
