@@ -84,6 +84,8 @@ bool IsWorkerWord(const Bytes& p)
 struct FrameReport {
     std::vector<std::string> faults;
     size_t flowPackets = 0;
+    // The flow's words and reads.
+    int flowWords = 0;
     // Worker words sent before the flow's first packet and after its last.
     int workerWordsBefore = 0;
     int workerWordsAfter = 0;
@@ -126,8 +128,10 @@ FrameReport CheckFrames(const std::vector<Bytes>& packets, const std::set<uint8_
         if (p[0] == 0x8D) {
             if (bank != 0)
                 fault(i, "a one-byte write in bank " + std::to_string(bank));
-        } else if (!flowBanks.count(bank)) {
-            fault(i, "a word or read of the flow in bank " + std::to_string(bank));
+        } else {
+            ++report.flowWords;
+            if (!flowBanks.count(bank))
+                fault(i, "a word or read of the flow in bank " + std::to_string(bank));
         }
     }
     if (run > 0)
@@ -217,8 +221,9 @@ class BankFrames;
 
 struct FlowCase {
     const char* name;
-    // The banks the flow's own words and reads belong in.
+    // The banks the flow's own words and reads belong in, and how many it sends.
     std::set<uint8_t> banks;
+    int words;
     // Brings the window to where the user starts the flow.
     std::function<void(BankFrames&)> prepare;
     // The user's input; it runs while the worker replays.
@@ -330,12 +335,19 @@ TEST_P(BankFrames, TheFlowAndTheWorkerKeepTheirFramesWhole)
     for (const std::string& f : report.faults)
         ADD_FAILURE() << f;
     EXPECT_GT(report.flowPackets, 0u) << "the flow sent nothing";
+    EXPECT_EQ(report.flowWords, flow.words);
     // The worker wrote frames before the flow began and after it ended, so it
     // was running the whole time the flow was.
     EXPECT_GT(report.workerWordsBefore, 0);
     EXPECT_GT(report.workerWordsAfter, 0);
     EXPECT_EQ(g_RegisterImage1[0x7E].load(), 0);
 }
+
+// The main window's hidden preset controls of slot 1, chip 1.
+constexpr int kIncludeDrc = 1345;
+constexpr int kSavePreset = 1023;
+constexpr int kLoadPreset = 1025;
+constexpr int kDownPreset = 1031;
 
 void ShowFilterDesign(BankFrames& t)
 {
@@ -344,15 +356,18 @@ void ShowFilterDesign(BankFrames& t)
 }
 
 const FlowCase kFlows[] = {
-    {"FilterDesignApply", {3}, ShowFilterDesign,
+    // The 80 words of the 16 bands.
+    {"FilterDesignApply", {3}, 80, ShowFilterDesign,
      [](BankFrames& t) { t.Click(PageId::FilterDesign, filter_design_ids::kApply); }},
-    {"ThresholdDrag", {8},
+    // One word for each of 30 positions, 40 down to 10.
+    {"ThresholdDrag", {8}, 30,
      [](BankFrames& t) {
          ShowFilterDesign(t);
          t.Click(PageId::FilterDesign, filter_design_ids::kApeqEnable);
      },
      [](BankFrames& t) { t.PressKeys(PageId::FilterDesign, filter_design_ids::kThreshold, Qt::Key_Left, 30); }},
-    {"BandSplitApply", {3},
+    // The 30 words of registers 0x32-0x4F.
+    {"BandSplitApply", {3}, 30,
      [](BankFrames& t) {
          t.ShowTab(0, 3);
          t.DeliverPosted();
@@ -362,7 +377,8 @@ const FlowCase kFlows[] = {
          t.Window().GetWindow()->activateWindow();
      },
      [](BankFrames& t) { t.Click(PageId::QMF, qmf_ids::kApply); }},
-    {"RegisterMapWordRuns", {3},
+    // 128 reads, then the 128 words written back.
+    {"RegisterMapWordRuns", {3}, 256,
      [](BankFrames& t) {
          t.ShowTab(1, 2);
          t.DeliverPosted();
@@ -372,20 +388,21 @@ const FlowCase kFlows[] = {
          t.Click(PageId::RegisterMap, register_map_ids::kReadWords);
          t.Click(PageId::RegisterMap, register_map_ids::kWriteWords);
      }},
-    {"PresetDown", {3},
+    // The slot's registers, then the 80 words of its Filter Design part.
+    {"PresetDown", {3}, 80,
      [](BankFrames& t) {
-         constexpr int kIncludeDrc = 1345, kSave = 1023, kLoad = 1025, kDown = 1031;
-         for (int id : {kIncludeDrc, kSave, kLoad, kDown})
+         for (int id : {kIncludeDrc, kSavePreset, kLoadPreset, kDownPreset})
              t.Window().ShowItem(id, true);
          ShowFilterDesign(t);
          const std::string path = t.State().Path("preset.txt");
          t.State().Files().PushPath(path);
-         t.Click(kMainWindowControls, kSave);
+         t.Click(kMainWindowControls, kSavePreset);
          t.State().Files().PushPath(path);
-         t.Click(kMainWindowControls, kLoad);
+         t.Click(kMainWindowControls, kLoadPreset);
      },
-     [](BankFrames& t) { t.Click(kMainWindowControls, 1031); }},
-    {"CfgLoad", {3},
+     [](BankFrames& t) { t.Click(kMainWindowControls, kDownPreset); }},
+    // A file of the 30 split words.
+    {"CfgLoad", {3}, 30,
      [](BankFrames& t) {
          std::ostringstream cfg;
          cfg << "[Information]\r\nNumberOfSection=03\r\nNameOfSection00=Coeff Head\r\n"
@@ -405,7 +422,7 @@ const FlowCase kFlows[] = {
      [](BankFrames& t) { t.Click(PageId::Output, kOutputIds.loadConf); }},
     // The worker's replay is the flow here; the user moves the master volume
     // meanwhile, whose writes must fall between the worker's frames.
-    {"StatusReplay", {},
+    {"StatusReplay", {}, 0,
      [](BankFrames& t) {
          t.ShowTab(0, 2);
          t.DeliverPosted();
