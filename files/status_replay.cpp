@@ -113,11 +113,8 @@ private:
             m_warnedLines = true;
             lines = kMaxLines;
         }
-        if (m_options.gate && (size == 1 || size == 4)) {
-            const uint8_t bank = size == 1 ? 0 : kCoefficientBank;
-            if (ByteImageForSlave(slave)[kBankRegister].load() != bank)
-                m_writer.WriteByte(chip, slave, kBankRegister, bank);
-        }
+        if (m_options.gate && (size == 1 || size == 4))
+            m_writer.SwitchBank(chip, slave, size == 1 ? 0 : kCoefficientBank);
         Pause(Clock::now());
         const bool lineProgress = m_options.progress != ReplayOptions::Progress::None;
         for (int i = 0; i < lines; ++i) {
@@ -188,6 +185,23 @@ void CRegisterLineWriter::WriteByte(int chip, uint8_t slave, uint8_t reg, uint8_
         m_bankOpen[bank] = false;
         if (!m_bankOpen[0] && !m_bankOpen[1])
             m_frame.reset();
+    }
+}
+
+void CRegisterLineWriter::SwitchBank(int chip, uint8_t slave, uint8_t bank)
+{
+    // Looked at inside the frame: another thread's frame may hold this very bank
+    // open just now and put it back to 0 before the section's lines go out.
+    const CFrameScope frame(m_dm.FrameLock());
+    if (ByteImageForSlave(slave)[kBankRegister].load() != bank) {
+        WriteByte(chip, slave, kBankRegister, bank);
+        return;
+    }
+    // Already switched: a coefficient bank is held all the same until it is put back.
+    if (bank != 0) {
+        m_bankOpen[chip == 1 ? 1 : 0] = true;
+        if (!m_frame)
+            m_frame.emplace(m_dm.FrameLock());
     }
 }
 

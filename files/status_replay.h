@@ -83,6 +83,9 @@ public:
     CRegisterLineWriter();
     // chip: 0 or 1, whose bank the line may switch.
     void WriteByte(int chip, uint8_t slave, uint8_t reg, uint8_t value);
+    // Register 0x7E to the bank unless the chip's image holds it already (the
+    // gate before a settings section).
+    void SwitchBank(int chip, uint8_t slave, uint8_t bank);
     void WriteWord(uint8_t slave, uint8_t reg, uint32_t value);
     // Lets the frame go, also with a bank still open (the lines ended there).
     void End();

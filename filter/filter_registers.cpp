@@ -168,10 +168,15 @@ uint8_t ChipSlave(int chip)
 
 void SendWrites(int chip, const WriteSequence& writes)
 {
+    const CFrameScope frame(CDeviceManager::GetInstance().FrameLock());
+    SendWritesInFrame(chip, writes);
+}
+
+void SendWritesInFrame(int chip, const WriteSequence& writes)
+{
     CDeviceManager& dm = CDeviceManager::GetInstance();
     std::atomic<uint8_t>* image = ChipImage(chip);
     const uint8_t slave = ChipSlave(chip);
-    const CFrameScope frame(dm.FrameLock());
     for (const RegisterWrite& w : writes) {
         if (w.word) {
             dm.WriteRegister32(slave, w.reg, w.value);

@@ -103,3 +103,6 @@ uint8_t ChipSlave(int chip);
 // held throughout, so no other thread's write lands between a bank switch and
 // its reset.
 void SendWrites(int chip, const WriteSequence& writes);
+// The same inside a frame the caller holds already, for a sequence that part of
+// the frame decides (what the bank register holds is looked at inside it).
+void SendWritesInFrame(int chip, const WriteSequence& writes);

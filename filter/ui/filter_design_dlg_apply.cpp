@@ -142,7 +142,7 @@ void CFilterDesignDlg::SetThreshold(int k, int position, int write)
         if (ChipImage(Chip())[filter_reg::kBank].load() != filter_bank::kApeq)
             writes.push_back(ByteWrite(filter_reg::kBank, filter_bank::kApeq));
         writes.push_back(WordWrite(static_cast<uint8_t>(filter_reg::kApeqThresholdFirst + k), m_bands.m_apeqWords[24 + k]));
-        SendWrites(Chip(), writes);
+        SendWritesInFrame(Chip(), writes);
     }
     SetItemText(Id(kThresholdLabel + 8 * k), ThresholdLabel(position));
 }
@@ -151,7 +151,7 @@ void CFilterDesignDlg::EndThresholdDrag()
 {
     const CFrameScope frame;
     if (ChipImage(Chip())[filter_reg::kBank].load() != filter_bank::kNone)
-        SendWrites(Chip(), {ByteWrite(filter_reg::kBank, filter_bank::kNone)});
+        SendWritesInFrame(Chip(), {ByteWrite(filter_reg::kBank, filter_bank::kNone)});
 }
 
 void CFilterDesignDlg::OnChannelLeft()

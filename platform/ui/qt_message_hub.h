@@ -72,7 +72,9 @@ bool RunOnGuiThread(const std::function<void()>& work);
 // True on the thread that owns the widgets.
 bool IsGuiThread();
 
-// Aborts, naming `where` on stderr, unless called on the GUI thread. Active in
-// every build: a widget or target touched by a worker is a fault that must stop a
-// test at once, not a race that shows up now and then.
+// Aborts, naming `where` on stderr, unless called on the GUI thread (the hub's
+// thread; before the hub is set up, no thread is). Active in every build: a
+// widget or target touched by a worker is a fault that must stop a test at once,
+// not a race that shows up now and then. The dialog layer's AssertGuiThread is
+// this check with one exception (platform/ui/gui_thread.h).
 void AssertOnGuiThread(const char* where);

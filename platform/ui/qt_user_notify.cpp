@@ -6,7 +6,6 @@
 void CQtUserNotify::MessageBox(const std::string& text)
 {
     RunOnGuiThread([this, &text] {
-        AssertOnGuiThread("CQtUserNotify::MessageBox");
         GetMessageBox().Show(m_parent, text, kMessageBoxCaption, MessageBoxButtons::Ok);
     });
 }

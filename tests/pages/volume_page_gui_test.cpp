@@ -137,6 +137,30 @@ TEST_F(PagesInMainWindow, VolumeSlidersWriteOnKeysWheelAndDragOnly)
     EXPECT_TRUE(Volume()->HasWindow());
 }
 
+TEST_F(PagesInMainWindow, FineSliderWritesThreeLessItsPositionIntoTheMasterLevel)
+{
+    Start(false, 2);
+    g_RegisterImage1[0x0C] = 0x80;
+    g_RegisterImage1[0x16] = 0;
+    Volume()->RefreshFromRegisters();
+    ASSERT_EQ(Volume()->GetSliderPos(kFine), 3);
+    // Up to the top, one position at a time: fine 1, 2, 3, each 0.125 dB.
+    Drag(Volume(), kFine, {2, 1, 0});
+    EXPECT_EQ(PacketsSoFar(), (std::vector<Bytes>{{0x8D, 3, 0x54, 0x16, 0x01},
+                                                  {0x8D, 3, 0x54, 0x16, 0x02},
+                                                  {0x8D, 3, 0x54, 0x16, 0x03}}));
+    EXPECT_EQ(g_RegisterImage1[0x16], 3);
+    EXPECT_EQ(Volume()->GetItemText(kFineValue), "0x03");
+    EXPECT_EQ(Volume()->GetItemText(kMasterLevel), "-63.125 dB");
+    EXPECT_EQ(Window().GetItemText(1018), " Status : -63.125 dB");
+    Bridge().Sim().ClearRecords();
+    // Down by one from the top: fine 2.
+    KeyOn(Volume(), kFine, Qt::Key_Down);
+    EXPECT_EQ(PacketsSoFar(), (std::vector<Bytes>{{0x8D, 3, 0x54, 0x16, 0x02}}));
+    EXPECT_EQ(Volume()->GetItemText(kFineValue), "0x02");
+    EXPECT_EQ(Volume()->GetItemText(kMasterLevel), "-63.250 dB");
+}
+
 // The link scenarios of both Volume pages: who moves, with which links on, and
 // the packets both chips receive, in order.
 struct LinkCase {

@@ -750,7 +750,7 @@ TEST(DialogThreads, AnAccessorOffTheGuiThreadAborts)
                 std::thread worker([&] { c.call(page); });
                 worker.join();
             },
-            std::string(c.method) + ".*called off the GUI thread")
+            std::string(c.method) + ".*: not on the GUI thread")
             << c.method;
     }
     // On the GUI thread the check lets everything through.

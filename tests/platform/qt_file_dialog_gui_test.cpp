@@ -9,21 +9,23 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "platform/ui/qt_file_dialog.h"
 
 namespace {
 
-// Runs the dialog; once it shows, records the folder it opened in and answers it
-// with `answer` (a full path to accept, nothing to cancel).
+// Runs the dialog; once it shows, records the folder it opened in and lets
+// `act` answer it.
 struct Answered {
     std::optional<std::string> result;
     QString openedIn;
 };
 
-Answered RunDialog(const FileDialogRequest& request, const std::optional<QString>& answer)
+Answered RunDialog(const FileDialogRequest& request, const std::function<void(QFileDialog&)>& act)
 {
     Answered out;
     std::function<void()> poll = [&] {
@@ -33,17 +35,25 @@ Answered RunDialog(const FileDialogRequest& request, const std::optional<QString
             return;
         }
         out.openedIn = QDir(dialog->directory()).absolutePath();
-        if (!answer) {
-            dialog->reject();
-            return;
-        }
-        dialog->selectFile(*answer);
-        static_cast<QDialog*>(dialog)->accept();
+        act(*dialog);
     };
     QTimer::singleShot(0, poll);
     CQtFileDialog files;
     out.result = files.GetPath(nullptr, request);
     return out;
+}
+
+// Answers with `answer`: a full path to accept, nothing to cancel.
+Answered RunDialog(const FileDialogRequest& request, const std::optional<QString>& answer)
+{
+    return RunDialog(request, [&](QFileDialog& dialog) {
+        if (!answer) {
+            dialog.reject();
+            return;
+        }
+        dialog.selectFile(*answer);
+        static_cast<QDialog&>(dialog).accept();
+    });
 }
 
 FileDialogRequest SaveRequest(const std::string& fileName, const std::string& folder = {})
@@ -84,6 +94,35 @@ TEST(QtFileDialog, OpensWhereTheUserLastChoseAFile)
     ASSERT_TRUE(inSecond.result);
     ASSERT_TRUE(second.remove());
     EXPECT_NE(RunDialog(SaveRequest("c.txt"), std::nullopt).openedIn, secondFolder);
+}
+
+}  // namespace
+
+namespace {
+
+// The user types a name into the dialog's name field and presses Enter.
+TEST(QtFileDialog, ATypedNameWithoutExtensionGetsTheDefaultOne)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString in = QDir(folder.path()).absolutePath();
+    struct Case {
+        const char* typed;
+        const char* chosen;
+    };
+    for (const Case c : {Case{"status", "status.txt"}, Case{"status.cfg", "status.cfg"}}) {
+        const Answered answered = RunDialog(SaveRequest("", in.toStdString()), [&](QFileDialog& dialog) {
+            auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->clear();
+            QTest::keyClicks(name, c.typed);
+            QTest::keyClick(name, Qt::Key_Return);
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        ASSERT_TRUE(answered.result) << c.typed;
+        EXPECT_EQ(*answered.result, (in + "/" + c.chosen).toStdString()) << c.typed;
+    }
 }
 
 }  // namespace

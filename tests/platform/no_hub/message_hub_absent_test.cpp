@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 
+#include "platform/ui/gui_thread.h"
 #include "platform/ui/qt_message_hub.h"
 
 namespace {
@@ -94,4 +95,33 @@ TEST(MessageHubAbsent, AFirstTargetMadeOnAWorkerAborts)
             std::thread([] { NullTarget target; }).join();
         },
         "CMessageTarget::CMessageTarget: not on the GUI thread");
+}
+
+// Before the hub the dialog layer's check lets the application's thread through
+// (and every thread before an application exists) and stops a worker with the
+// hub's report; the hub's own check stops every thread.
+TEST(MessageHubAbsent, TheDialogLayerLetsOnlyTheApplicationsThreadThrough)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::thread([] { AssertGuiThread("no application yet"); }).join();
+            AssertGuiThread("no application yet");
+            MakeApplication();
+            AssertGuiThread("the application's thread");
+            std::exit(IsGuiThread() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_DEATH(
+        {
+            MakeApplication();
+            std::thread([] { AssertGuiThread("a dialog call on a worker"); }).join();
+        },
+        "a dialog call on a worker: not on the GUI thread");
+    EXPECT_DEATH(
+        {
+            MakeApplication();
+            AssertOnGuiThread("a box before the hub");
+        },
+        "a box before the hub: not on the GUI thread");
 }
