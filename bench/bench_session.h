@@ -4,11 +4,13 @@
 // on the simulated bridge; profile and files in a temporary folder of the bench's
 // own. Shared by the GUI benchmarks.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -41,7 +43,8 @@ public:
     MainWindowSession(const std::string& folderName, int baud, bool show = true)
     {
         Application();
-        m_folder = std::filesystem::temp_directory_path() / folderName;
+        // The process id keeps two runs on one machine out of each other's files.
+        m_folder = std::filesystem::temp_directory_path() / (folderName + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_folder);
         ::setenv("XDG_CONFIG_HOME", (m_folder + "/config").c_str(), 1);
         ::setenv("XDG_STATE_HOME", (m_folder + "/state").c_str(), 1);
@@ -78,6 +81,8 @@ public:
         m_window.reset();
         SetMessageBox(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
     }
     MainWindowSession(const MainWindowSession&) = delete;
     MainWindowSession& operator=(const MainWindowSession&) = delete;

@@ -165,7 +165,10 @@ double Median(std::vector<double> values)
 
 void StartUp(benchmark::State& state)
 {
-    const std::string folder = std::filesystem::temp_directory_path() / "kpa-startup-bench";
+    // A folder of this run's own: a second run on the same machine would hold the
+    // single-instance lock in it, and its children would leave at once.
+    const std::string folder =
+        std::filesystem::temp_directory_path() / ("kpa-startup-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder + "/run");
     ::chmod((folder + "/run").c_str(), 0700);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -203,6 +206,8 @@ void StartUp(benchmark::State& state)
     state.counters["peak_mb"] = Median(peakMb);
     state.counters["peak_mb_worst"] = *std::max_element(peakMb.begin(), peakMb.end());
     state.counters["bare_peak_mb"] = Median(barePeakMb);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 BENCHMARK(StartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -178,20 +178,36 @@ void SetAtomicWriteFaultHook(AtomicWriteFaultHook hook)
     g_faultHook = std::move(hook);
 }
 
-FileWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes)
+namespace {
+
+// The file a write of path replaces, after its links: whether it exists as a
+// regular file (whose mode the new file keeps), and a failure when it may not
+// be written.
+struct WriteTarget {
+    std::string path;
+    struct stat existing{};
+    bool keepMode = false;
+};
+
+FileWriteResult FindWriteTarget(const std::string& path, WriteTarget& target)
 {
     if (path.empty())
         return FileWriteResult::Failure("no file name");
-    std::string target;
-    if (!ResolveLinks(path, target))
+    if (!ResolveLinks(path, target.path))
         return FileWriteResult::Failure("cannot follow the link " + path + ": " + ErrorText(errno));
-    const std::string folder = FolderOf(target);
-
-    struct stat existing{};
-    bool keepMode = stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+    target.keepMode = stat(target.path.c_str(), &target.existing) == 0 && S_ISREG(target.existing.st_mode);
     std::string readOnlyWhy;
-    if (keepMode && IsReadOnly(target, existing, readOnlyWhy))
+    if (target.keepMode && IsReadOnly(target.path, target.existing, readOnlyWhy))
         return FileWriteResult::Failure("the file is read-only: " + readOnlyWhy);
+    return FileWriteResult::Success();
+}
+
+FileWriteResult WriteToTarget(const std::string& path, const WriteTarget& found, std::string_view bytes)
+{
+    const std::string& target = found.path;
+    const struct stat& existing = found.existing;
+    const bool keepMode = found.keepMode;
+    const std::string folder = FolderOf(target);
 
     RemoveLeftoverTemporaries(target, folder);
 
@@ -250,6 +266,26 @@ FileWriteResult WriteFileAtomically(const std::string& path, std::string_view by
         return FileWriteResult::Failure("the file was written but its folder " + folder
                                         + " could not be flushed to disk: " + ErrorText(errno));
     return FileWriteResult::Success();
+}
+
+} // namespace
+
+FileWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes)
+{
+    WriteTarget target;
+    FileWriteResult found = FindWriteTarget(path, target);
+    return found.ok ? WriteToTarget(path, target, bytes) : found;
+}
+
+FileWriteResult UpdateFileAtomically(const std::string& path, std::string_view bytes, std::string_view current)
+{
+    WriteTarget target;
+    FileWriteResult found = FindWriteTarget(path, target);
+    if (!found.ok)
+        return found;
+    if (target.keepMode && bytes == current)
+        return FileWriteResult::Success();
+    return WriteToTarget(path, target, bytes);
 }
 
 FileWriteResult ReadWholeFile(const std::string& path, std::string& bytes, bool* missing)

@@ -29,6 +29,11 @@ struct FileWriteResult {
 // read-only as on Windows: the write fails and the file is not touched.
 FileWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// WriteFileAtomically for a caller that has just read the file as current: when
+// bytes are the same, an existing file is left as it is (not rewritten, not
+// flushed). A read-only file fails all the same.
+FileWriteResult UpdateFileAtomically(const std::string& path, std::string_view bytes, std::string_view current);
+
 // Reads a whole file. A missing file is a failure with reason "not found" and sets
 // *missing when given, so that callers can tell it from an unreadable file.
 FileWriteResult ReadWholeFile(const std::string& path, std::string& bytes, bool* missing = nullptr);

@@ -404,7 +404,8 @@ std::string BatchKey(const std::string& path)
 }
 
 // Loads the file into document; a missing file is an empty document.
-FileWriteResult LoadDocument(const std::string& path, CIniDocument& document)
+// onDisk, when given, receives the file's bytes (empty for a missing file).
+FileWriteResult LoadDocument(const std::string& path, CIniDocument& document, std::string* onDisk = nullptr)
 {
     std::string bytes;
     bool missing = false;
@@ -412,6 +413,8 @@ FileWriteResult LoadDocument(const std::string& path, CIniDocument& document)
     if (!result.ok && !missing)
         return FileWriteResult::Failure("cannot read " + path + ": " + result.reason);
     document = CIniDocument(bytes);
+    if (onDisk)
+        *onDisk = missing ? std::string() : std::move(bytes);
     return FileWriteResult::Success();
 }
 
@@ -497,10 +500,14 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key, s
         return true;
     }
     CIniDocument document;
-    FileWriteResult result = LoadDocument(path, document);
+    std::string onDisk;
+    FileWriteResult result = LoadDocument(path, document, &onDisk);
     if (result.ok) {
         document.Set(section, key, value);
-        result = WriteFileAtomically(path, document.Serialize());
+        // A key that already holds the value leaves the file as it is: the start-up
+        // stores the link and the port it has just read, and a flushed rewrite of
+        // the same bytes costs milliseconds on a busy disk.
+        result = UpdateFileAtomically(path, document.Serialize(), onDisk);
     }
     if (!result.ok && reason)
         *reason = result.reason;

@@ -255,6 +255,9 @@ public:
     void LoadCoefficientCfg(int chip);
     // The progress bar at percent, drawn at once (for work on the GUI thread).
     void SetProgressNow(int percent);
+    // The progress bar at percent, drawn with the window's next paint: a worker
+    // waiting in its hand-off does not wait for the bar to be drawn.
+    void SetProgressInTurn(int percent);
 
     // The A/B preset slots (kpa_cp_dlg_presets.cpp); GUI thread. Buttons 1023 to
     // 1032 are built hidden; Space on a focused Down button applies a slot too.

@@ -38,6 +38,21 @@ void CKPA_CPDlg::SetProgressNow(int percent)
         bar->repaint();
 }
 
+void CKPA_CPDlg::SetProgressInTurn(int percent)
+{
+    // A progress bar repaints itself inside every change of its value. Its update
+    // waits for the end of the event-loop turn instead, where Qt draws it once for
+    // all the turn's changes; the bar shows the same value when the turn ends.
+    QWidget* bar = GetControl(main_window_ids::kProgress);
+    if (!bar || !bar->updatesEnabled() || GetProgressPos(main_window_ids::kProgress) == percent) {
+        SetProgressPos(main_window_ids::kProgress, percent);
+        return;
+    }
+    bar->setUpdatesEnabled(false);
+    SetProgressPos(main_window_ids::kProgress, percent);
+    bar->setUpdatesEnabled(true);  // marks the bar for the next paint
+}
+
 void CKPA_CPDlg::SaveCoefficientCfg(int chip)
 {
     const std::string path = BrowseFile(kCfgExt, kCfgFilter, GetWindow(), true);

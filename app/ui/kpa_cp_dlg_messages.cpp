@@ -225,7 +225,7 @@ void CKPA_CPDlg::OnMainCommand(int64_t command, int64_t argument)
         return;
     case KPA_CMD_PROGRESS:
         // The Windows bar clamped; Qt's would ignore an out-of-range value.
-        SetProgressPos(kProgress, static_cast<int>(std::clamp<int64_t>(argument, 0, 100)));
+        SetProgressInTurn(static_cast<int>(std::clamp<int64_t>(argument, 0, 100)));
         // A Register Map run serves no events until it ends: only the bar is drawn.
         if (const CRegisterMapDlg* map = RegisterMap(); map && map->IsRunning()) {
             if (QWidget* bar = GetControl(kProgress))

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +31,7 @@
 #include "platform/ui/qt_message_box.h"
 #include "platform/ui/qt_message_hub.h"
 #include "tests/sim/bridge_sim.h"
+#include "tests/support/qt_paint_counter.h"
 #include "tests/support/qt_program_state_scope.h"
 
 namespace {
@@ -416,6 +418,34 @@ TEST_F(MainWindowTest, ProgressClampsToItsRange)
         MainCommand(KPA_CMD_PROGRESS, c.percent);
         EXPECT_EQ(m_dlg->GetProgressPos(1014), c.shown) << c.percent;
     }
+}
+
+TEST_F(MainWindowTest, ProgressIsDrawnOnceWhenTheTurnEndsNotInsideEachStep)
+{
+    // A worker's progress steps are blocking hand-offs: a bar drawn inside each
+    // step keeps the worker waiting for the paint. The bar takes the values at
+    // once and is drawn once when the event-loop turn ends.
+    auto* bar = qobject_cast<QProgressBar*>(Control(1014));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dlg->GetWindow()));
+    QCoreApplication::processEvents();
+    CPaintCounter counter(bar);
+    for (int percent : {10, 20, 35}) {
+        MainCommand(KPA_CMD_PROGRESS, percent);
+        EXPECT_EQ(bar->value(), percent);
+    }
+    EXPECT_EQ(counter.Paints(), 0) << "drawn inside a step";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.Paints(), 1);
+    // The same value again draws nothing; a new one is drawn with the next turn.
+    MainCommand(KPA_CMD_PROGRESS, 35);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.Paints(), 1);
+    MainCommand(KPA_CMD_PROGRESS, 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.Paints(), 2);
+    EXPECT_EQ(bar->value(), 100);
+    EXPECT_TRUE(bar->updatesEnabled());
 }
 
 TEST_F(MainWindowTest, MovesNotifyTheShownFilterPageOncePerPositionAndTheLogFollows)

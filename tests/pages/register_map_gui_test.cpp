@@ -20,6 +20,7 @@
 #include "res/register_map_template.h"
 #include "state/shared_state.h"
 #include "tests/support/qt_main_window_fixture.h"
+#include "tests/support/qt_paint_counter.h"
 #include "tests/support/qt_text_recorder.h"
 
 namespace {
@@ -329,6 +330,27 @@ TEST_F(RegisterMap, EveryCellDrawsItsWholeTextWithinItsWidth)
         }
     }
     EXPECT_TRUE(wider) << "no word is wider than its column in this font";
+}
+
+TEST_F(RegisterMap, TheBarIsDrawnAtEachStepOfARun)
+{
+    // A run holds the GUI thread until it ends, so nothing but the run itself can
+    // draw the bar: each step must be on screen before the next one comes.
+    auto* bar = qobject_cast<QProgressBar*>(Control(kMainWindowControls, kProgressBar));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window().GetWindow()));
+    QCoreApplication::processEvents();
+    CPaintCounter counter(bar);
+    int changes = 0;
+    int paintedBeforeLastChange = -1;
+    QObject::connect(bar, &QProgressBar::valueChanged, bar, [&](int) {
+        ++changes;
+        paintedBeforeLastChange = counter.Paints();
+    });
+    Click(kReadBytes);
+    EXPECT_EQ(bar->value(), 100);
+    EXPECT_GT(changes, 50);
+    EXPECT_GE(paintedBeforeLastChange, changes - 1);
 }
 
 TEST_F(RegisterMap, ADownloadAskedForDuringARunIsRefused)

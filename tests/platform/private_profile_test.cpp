@@ -139,6 +139,56 @@ TEST(PrivateProfileWrite, CasesOnDisk)
     }
 }
 
+TEST(PrivateProfileWrite, UnchangedFileIsNotRewritten)
+{
+    // Writing the value a key already holds leaves a file that would come out the
+    // same byte for byte untouched; anything that changes a byte is written.
+    struct Case {
+        const char* name;
+        std::string before;
+        Write write;
+        bool rewritten;
+    };
+    const Case kCases[] = {
+        {"same value", "[S]\r\nk=1\r\nj=2\r\n", {"S", "k", "1"}, false},
+        {"same value, key spelt as in the file", "[S]\r\nKey=1\r\n", {"s", "key", "1"}, false},
+        {"other value", "[S]\r\nk=1\r\n", {"S", "k", "2"}, true},
+        {"same value, LF line ends become CRLF", "[S]\nk=1\n", {"S", "k", "1"}, true},
+        {"same value, blanks around '=' dropped", "[S]\r\nk = 1\r\n", {"S", "k", "1"}, true},
+        {"same value, BOM dropped", "\xEF\xBB\xBF[S]\r\nk=1\r\n", {"S", "k", "1"}, true},
+        {"new key", "[S]\r\nk=1\r\n", {"S", "n", "1"}, true},
+        {"empty file", "", {"S", "k", ""}, true},
+    };
+    TempFolder folder;
+    int steps = 0;
+    SetAtomicWriteFaultHook([&steps](AtomicWriteStep, const std::string&) {
+        ++steps;
+        return 0;
+    });
+    int index = 0;
+    for (const Case& c : kCases) {
+        const std::string path = folder.File("same" + std::to_string(index++) + ".ini");
+        WriteBytes(path, c.before);
+        struct stat before{};
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        steps = 0;
+        std::string reason;
+        EXPECT_TRUE(WritePrivateProfileString(c.write.section, c.write.key, c.write.value, path, &reason))
+            << c.name << reason;
+        struct stat after{};
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        // A rewrite renames a new file over the old one.
+        EXPECT_EQ(after.st_ino != before.st_ino, c.rewritten) << c.name;
+        EXPECT_EQ(steps > 0, c.rewritten) << c.name;
+        EXPECT_EQ(GetPrivateProfileString(c.write.section, c.write.key, "-", path), c.write.value) << c.name;
+    }
+    SetAtomicWriteFaultHook({});
+    // A file that was missing is created even for an empty value.
+    const std::string fresh = folder.File("fresh.ini");
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", "", fresh));
+    EXPECT_EQ(ReadBytes(fresh), "[S]\r\nk=\r\n");
+}
+
 struct ReadCase {
     const char* name;
     std::string file;
@@ -330,6 +380,16 @@ TEST_F(ReadOnlyProfile, WriteFailsAndLeavesTheFileAsItWas)
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator()), 1)
         << "no temporary file left behind";
+}
+
+TEST_F(ReadOnlyProfile, WritingTheValueItHoldsStillFails)
+{
+    // Nothing would change, but a read-only file is refused as before.
+    Lock(0444);
+    std::string reason;
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "old", m_path, &reason));
+    EXPECT_NE(reason.find("read-only"), std::string::npos) << reason;
+    EXPECT_EQ(ReadBytes(m_path), kOld);
 }
 
 TEST_F(ReadOnlyProfile, AWriteBitForAnyoneIsNotReadOnly)
