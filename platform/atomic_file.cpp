@@ -283,8 +283,11 @@ FileWriteResult UpdateFileAtomically(const std::string& path, std::string_view b
     FileWriteResult found = FindWriteTarget(path, target);
     if (!found.ok)
         return found;
-    if (target.keepMode && bytes == current)
+    if (target.keepMode && bytes == current) {
+        // Nothing to write, but a killed write's leftovers still go.
+        RemoveLeftoverTemporaries(target.path, FolderOf(target.path));
         return FileWriteResult::Success();
+    }
     return WriteToTarget(path, target, bytes);
 }
 
