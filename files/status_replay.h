@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "link/frame_lock.h"
@@ -21,6 +22,10 @@ struct StatusHeader {
     std::string phaseWeighting;  // "Information" / PhaseWeighting, empty when missing
 };
 StatusHeader ReadStatusHeader(const std::string& path);
+
+// The two-chip mode a file's 2ChipMode switches to: 1 when its first character is
+// '1' and the mode is off, 0 when it is '0' and the mode is on; otherwise none.
+std::optional<int> TwoChipModeSwitch(std::string_view twoChipMode, int current);
 
 struct ReplayOptions {
     // 255: each section goes to the chip its name names; 0 or 1: only that chip's
@@ -99,3 +104,6 @@ private:
 // Returns the four-byte words written, in order.
 std::vector<ReplayedWord> ReplayStatusSections(const std::string& path, const ReplayOptions& options,
                                                IReplayHost& host);
+// The same replay of a file already read into memory.
+std::vector<ReplayedWord> ReplayStatusText(std::string_view fileBytes, const ReplayOptions& options,
+                                           IReplayHost& host);
