@@ -44,3 +44,11 @@ FileWriteResult WriteCoefficientCfg(const std::string& path, const CoefficientCf
     WriteGateSection(path, kTail, 0);
     return batch.Commit();
 }
+
+ReplayOptions CoefficientCfgReplayOptions(int chip)
+{
+    ReplayOptions options = UnpacedChipReplay(chip);
+    options.progress = ReplayOptions::Progress::Lines;
+    options.sizeLowByte = true;
+    return options;
+}

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "files/status_replay.h"
 #include "platform/atomic_file.h"
 
 // The coefficient file (.cfg) of one chip: the 80 biquad words of the 16 EQ bands
@@ -34,3 +35,8 @@ struct CoefficientCfgWords {
 // Writes the whole file, key by key in the frame's order, as one new file that
 // replaces an old one only once it is complete.
 FileWriteResult WriteCoefficientCfg(const std::string& path, const CoefficientCfgWords& words);
+
+// How an Output page's load replays a chip's file (0 or 1) on the GUI thread:
+// every section to that chip, unpaced and ungated, the bar moved by the lines
+// alone, and the line width named by the low byte of SizeOfData.
+ReplayOptions CoefficientCfgReplayOptions(int chip);
