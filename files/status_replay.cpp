@@ -148,7 +148,7 @@ private:
     {
         if (m_options.pause.count() > 0)
             PauseUntil(from + m_options.pause);
-        else
+        else if (m_options.pause.count() == 0)
             std::this_thread::yield();
     }
 

@@ -37,7 +37,8 @@ struct ReplayOptions {
     // for four-byte sections) when the image holds another value. Coefficient
     // files carry their own gate lines and are replayed without.
     bool gate = true;
-    // The pause before a section's lines and after each line; zero only yields.
+    // The pause before a section's lines and after each line; zero only yields,
+    // and a negative pause makes none at all (the fuzz harnesses).
     std::chrono::milliseconds pause{1};
     // What the progress bar shows: each line's share of its section and 100 at
     // the section's end, the lines' shares only, or nothing from the lines.

@@ -52,7 +52,9 @@ void CheckHome(uint8_t reg)
 
 void Load(const std::string& file, int chip, fuzz_probe::CProbe& probe, std::vector<ReplayedWord>& words)
 {
-    words = ReplayStatusText(file, CoefficientCfgReplayOptions(chip), probe);
+    ReplayOptions options = CoefficientCfgReplayOptions(chip);
+    options.pause = std::chrono::milliseconds(-1);  // not even a yield
+    words = ReplayStatusText(file, options, probe);
     probe.CheckEnd(words);
     for (const fuzz_probe::Packet& p : probe.packets)
         Check(p.slave == g_SlaveAddress[chip].load(), "a line went to the other chip");

@@ -34,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FilterPreset& part;
         };
         CPresetProbe host(part);
-        const std::vector<ReplayedWord> words = ReplayStatusText(file, PresetReplayOptions(chip, part), host);
+        ReplayOptions options = PresetReplayOptions(chip, part);
+        options.pause = std::chrono::milliseconds(-1);  // not even a yield
+        const std::vector<ReplayedWord> words = ReplayStatusText(file, options, host);
         host.CheckEnd(words);
         Check(words.empty() && host.progress.empty(), "a preset load wrote a word or moved the bar by lines");
 

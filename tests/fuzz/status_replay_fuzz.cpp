@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     ReplayOptions download;  // "Load Status": both chips, gated
-    download.pause = std::chrono::milliseconds(0);
+    download.pause = std::chrono::milliseconds(-1);  // the worker's pacing, without the waits
     Replay(file, download);
 
     ReplayOptions oneChip = download;  // a one-chip file into the chip the user chose
