@@ -5,7 +5,8 @@
 # FUZZ_RUNS executions in all (default 1000000), started from its seed corpus and
 # split over FUZZ_JOBS processes (default 6) that share one working corpus. An input
 # that crashes, trips ASan/UBSan, runs longer than 1 s (-timeout=1) or takes more
-# than 2 GB fails the run. Twelve harnesses take about 30 minutes on 6 cores.
+# than 2 GB fails the run. The twelve harnesses take about an hour on 6 cores, most of
+# it in the three replay harnesses (about 250 executions a second per process).
 #
 # Installs clang 14 and its fuzzer runtime when they are missing (apt, with sudo when
 # not root), builds build-fuzz with -DKPA_FUZZ=ON, and keeps the working corpora in

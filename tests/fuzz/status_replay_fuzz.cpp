@@ -67,18 +67,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(next.has_value() == flips && (!next || *next == 1 - current), "2ChipMode switched wrongly");
     }
 
-    ReplayOptions download;  // "Load Status": both chips, gated
+    // The size picks the variants a file can be loaded in, so that the fuzzer
+    // reaches each of them.
+    ReplayOptions download;  // "Load Status" of both chips, or a .cfg file by the worker
     download.pause = std::chrono::milliseconds(-1);  // the worker's pacing, without the waits
+    download.gate = (size & 4) == 0;  // a coefficient file carries its own gate lines
     Replay(file, download);
 
-    ReplayOptions oneChip = download;  // a one-chip file into the chip the user chose
+    ReplayOptions oneChip = download;  // a file of one chip into the chip the user chose
     oneChip.selector = static_cast<uint8_t>(size & 1);
     oneChip.oneChip = true;
+    oneChip.gate = (size & 2) == 0;
     Replay(file, oneChip);
 
-    ReplayOptions cfg = download;  // a coefficient file by the worker: its own gate lines
-    cfg.gate = false;
-    cfg.selector = static_cast<uint8_t>(size & 1);
-    Replay(file, cfg);
+    ReplayOptions compare = download;  // the compare's replay: one chip's sections of both, gated
+    compare.selector = static_cast<uint8_t>(size & 1);
+    compare.gate = true;
+    Replay(file, compare);
     return 0;
 }
