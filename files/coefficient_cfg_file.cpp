@@ -48,3 +48,11 @@ FileWriteResult WriteCoefficientCfg(const std::string& path, const CoefficientCf
     WriteGateSection(path, tail, 0);
     return batch.Commit();
 }
+
+ReplayOptions CoefficientCfgReplayOptions(int chip)
+{
+    ReplayOptions options = UnpacedChipReplay(chip);
+    options.progress = ReplayOptions::Progress::Lines;
+    options.sizeLowByte = true;
+    return options;
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/status_replay.h"
 #include "platform/atomic_file.h"
 
 // The coefficient file (.cfg) of one chip: the 80 biquad words of the 16 EQ bands
@@ -38,3 +39,8 @@ struct CoefficientCfgWords {
 // sections by name sends a file whose names carry " #2" to chip 2.
 FileWriteResult WriteCoefficientCfg(const std::string& path, const CoefficientCfgWords& words,
                                     std::string_view nameSuffix = {});
+
+// How an Output page's load replays a chip's file (0 or 1) on the GUI thread:
+// every section to that chip, unpaced and ungated, the bar moved by the lines
+// alone, and the line width named by the low byte of SizeOfData.
+ReplayOptions CoefficientCfgReplayOptions(int chip);

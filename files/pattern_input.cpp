@@ -25,14 +25,15 @@ constexpr double kSampleRate = 96000.0;
 constexpr uint8_t kApeqRateRegister = 0x1A;
 
 // One file's keys as GetPrivateProfileString / GetPrivateProfileInt read them, and
-// the hex rule of the settings files with one warning per file for bad hex.
+// the hex rule of the settings files with one warning per file for bad hex. The
+// file is parsed once: a load asks for every line of every section it names.
 class CInputReader {
 public:
-    explicit CInputReader(std::string_view bytes) : m_bytes(bytes) {}
+    explicit CInputReader(std::string_view bytes) : m_text(bytes) {}
 
     std::string Text(std::string_view section, std::string_view key, std::string_view def = "") const
     {
-        return GetProfileStringFromText(m_bytes, section, key, def);
+        return m_text.Get(section, key, def);
     }
     int Int(std::string_view section, std::string_view key, int def) const
     {
@@ -55,7 +56,7 @@ public:
     }
 
 private:
-    std::string_view m_bytes;
+    CProfileText m_text;
     bool m_warned = false;
 };
 

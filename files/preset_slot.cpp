@@ -1,5 +1,7 @@
 #include "files/preset_slot.h"
 
+#include "files/preset_file.h"
+
 std::array<PresetSlot, 2> g_PresetSlots;
 
 void ResetPresetSlots()
@@ -19,4 +21,19 @@ bool AppendPresetPair(FilterPreset& part, uint8_t reg, uint8_t value)
 bool IsPresetSlotReady(const PresetSlot& slot, bool twoChip)
 {
     return slot.fr.loaded != 0 && (!twoChip || slot.wf.loaded != 0);
+}
+
+ReplayOptions PresetReplayOptions(int chip, FilterPreset& part)
+{
+    ReplayOptions options = UnpacedChipReplay(chip);
+    options.progress = ReplayOptions::Progress::None;
+    options.oneByteLines = true;
+    options.replays = [&part, chip](const std::string& name) {
+        bool drc = false;
+        const bool replayed = IsPresetSection(chip, name, &drc);
+        if (drc)
+            part.drc = 1;
+        return replayed;
+    };
+    return options;
 }

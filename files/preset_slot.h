@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "files/status_replay.h"
 #include "filter/filter_preset.h"
 
 // One A/B preset slot: what "Down" puts into chip 1 (the FR part) and chip 2 (the
@@ -29,3 +30,9 @@ bool AppendPresetPair(FilterPreset& part, uint8_t reg, uint8_t value);
 // Whether a slot's "Down" may be pressed: its FR part is loaded and, in two-chip
 // mode, its WF part too.
 bool IsPresetSlotReady(const PresetSlot& slot, bool twoChip);
+
+// How a chip's preset load replays a file into that chip (0 or 1) on the GUI
+// thread: only the chip's preset sections, each line as a one-byte line, unpaced
+// and ungated, the bar left to the sections; a "DRC" section of the chip sets the
+// part's DRC flag. The part must outlive the replay.
+ReplayOptions PresetReplayOptions(int chip, FilterPreset& part);

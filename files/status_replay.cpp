@@ -36,11 +36,9 @@ void PauseUntil(Clock::time_point end)
 
 class CReplay {
 public:
-    CReplay(const std::string& path, const ReplayOptions& options, IReplayHost& host)
-        : m_options(options), m_host(host)
+    CReplay(std::string_view bytes, const ReplayOptions& options, IReplayHost& host)
+        : m_text(bytes), m_options(options), m_host(host)
     {
-        // Read once: the line pacing is the chip's, not the disk's.
-        ReadWholeFile(path, m_bytes);
     }
 
     std::vector<ReplayedWord> Run()
@@ -65,7 +63,7 @@ public:
 private:
     std::string Value(std::string_view section, std::string_view key) const
     {
-        return GetProfileStringFromText(m_bytes, section, key, "");
+        return m_text.Get(section, key, "");
     }
 
     std::optional<int> TargetChip(const std::string& name) const
@@ -147,7 +145,7 @@ private:
     {
         if (m_options.pause.count() > 0)
             PauseUntil(from + m_options.pause);
-        else
+        else if (m_options.pause.count() == 0)
             std::this_thread::yield();
     }
 
@@ -158,7 +156,8 @@ private:
         m_warnedHex = true;
     }
 
-    std::string m_bytes;
+    // Parsed once: a replay asks for every line of every section it names.
+    CProfileText m_text;
     const ReplayOptions& m_options;
     IReplayHost& m_host;
     CRegisterLineWriter m_writer;
@@ -234,8 +233,27 @@ StatusHeader ReadStatusHeader(const std::string& path)
     return header;
 }
 
+std::optional<int> TwoChipModeSwitch(std::string_view twoChipMode, int current)
+{
+    const char first = twoChipMode.empty() ? '\0' : twoChipMode[0];
+    if (first == '1' && current == 0)
+        return 1;
+    if (first == '0' && current == 1)
+        return 0;
+    return std::nullopt;
+}
+
 std::vector<ReplayedWord> ReplayStatusSections(const std::string& path, const ReplayOptions& options,
                                                IReplayHost& host)
 {
-    return CReplay(path, options, host).Run();
+    // Read once: the line pacing is the chip's, not the disk's.
+    std::string bytes;
+    ReadWholeFile(path, bytes);
+    return ReplayStatusText(bytes, options, host);
+}
+
+std::vector<ReplayedWord> ReplayStatusText(std::string_view fileBytes, const ReplayOptions& options,
+                                           IReplayHost& host)
+{
+    return CReplay(fileBytes, options, host).Run();
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "link/frame_lock.h"
@@ -22,6 +23,10 @@ struct StatusHeader {
 };
 StatusHeader ReadStatusHeader(const std::string& path);
 
+// The two-chip mode a file's 2ChipMode switches to: 1 when its first character is
+// '1' and the mode is off, 0 when it is '0' and the mode is on; otherwise none.
+std::optional<int> TwoChipModeSwitch(std::string_view twoChipMode, int current);
+
 struct ReplayOptions {
     // 255: each section goes to the chip its name names; 0 or 1: only that chip's
     // sections (a file of both chips) or every section (oneChip) go, to that chip.
@@ -32,7 +37,8 @@ struct ReplayOptions {
     // for four-byte sections) when the image holds another value. Coefficient
     // files carry their own gate lines and are replayed without.
     bool gate = true;
-    // The pause before a section's lines and after each line; zero only yields.
+    // The pause before a section's lines and after each line; zero only yields,
+    // and a negative pause makes none at all (the fuzz harnesses).
     std::chrono::milliseconds pause{1};
     // What the progress bar shows: each line's share of its section and 100 at
     // the section's end, the lines' shares only, or nothing from the lines.
@@ -102,3 +108,6 @@ private:
 // Returns the four-byte words written, in order.
 std::vector<ReplayedWord> ReplayStatusSections(const std::string& path, const ReplayOptions& options,
                                                IReplayHost& host);
+// The same replay of a file already read into memory.
+std::vector<ReplayedWord> ReplayStatusText(std::string_view fileBytes, const ReplayOptions& options,
+                                           IReplayHost& host);

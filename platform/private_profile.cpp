@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/c_format.h"
@@ -284,6 +285,8 @@ public:
             m_lines.emplace_back(text.substr(start));
     }
 
+    const std::vector<std::string>& Lines() const { return m_lines; }
+
     std::optional<std::string> Find(std::string_view section, std::string_view key) const
     {
         bool inSection = false;
@@ -460,6 +463,51 @@ std::string GetProfileStringFromText(std::string_view fileBytes, std::string_vie
 {
     std::optional<std::string> value = CIniDocument(fileBytes).Find(section, key);
     return Truncated(value ? *value : DefaultValue(defaultValue), bufferSize);
+}
+
+// The values of the first section of each name and, within it, of the first key
+// of each name, under their names trimmed and in ASCII lower case: the names
+// Find compares with SameName.
+struct CProfileText::Index {
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string>> sections;
+
+    static std::string Folded(std::string_view name)
+    {
+        std::string folded(Trim(name));
+        for (char& c : folded)
+            c = AsciiLower(c);
+        return folded;
+    }
+};
+
+CProfileText::CProfileText(std::string_view fileBytes) : m_index(std::make_unique<Index>())
+{
+    std::unordered_map<std::string, std::string>* current = nullptr;
+    const CIniDocument document(fileBytes);
+    for (const std::string& line : document.Lines()) {
+        const ParsedLine parsed = ParseLine(line);
+        if (parsed.kind == ParsedLine::Kind::Section) {
+            // A later section of a name already seen is never read.
+            auto [at, added] = m_index->sections.try_emplace(Index::Folded(parsed.name));
+            current = added ? &at->second : nullptr;
+        } else if (current && parsed.kind == ParsedLine::Kind::Key) {
+            current->try_emplace(Index::Folded(parsed.name), parsed.value);
+        }
+    }
+}
+
+CProfileText::~CProfileText() = default;
+
+std::string CProfileText::Get(std::string_view section, std::string_view key, std::string_view defaultValue,
+                              size_t bufferSize) const
+{
+    const auto s = m_index->sections.find(Index::Folded(section));
+    if (s != m_index->sections.end()) {
+        const auto k = s->second.find(Index::Folded(key));
+        if (k != s->second.end())
+            return Truncated(k->second, bufferSize);
+    }
+    return Truncated(DefaultValue(defaultValue), bufferSize);
 }
 
 std::string SetProfileStringInText(std::string_view fileBytes, std::string_view section, std::string_view key,

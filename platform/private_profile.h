@@ -70,6 +70,24 @@ std::string GetProfileStringFromText(std::string_view fileBytes, std::string_vie
 std::string SetProfileStringInText(std::string_view fileBytes, std::string_view section, std::string_view key,
                                    std::string_view value);
 
+// The bytes of a file in memory read once and then asked key by key, with the
+// answers GetProfileStringFromText gives: for readers that ask one file many
+// questions (a replay asks for every line of every section it names).
+class CProfileText {
+public:
+    explicit CProfileText(std::string_view fileBytes);
+    ~CProfileText();
+    CProfileText(const CProfileText&) = delete;
+    CProfileText& operator=(const CProfileText&) = delete;
+
+    std::string Get(std::string_view section, std::string_view key, std::string_view defaultValue,
+                    size_t bufferSize = kProfileBufferSize) const;
+
+private:
+    struct Index;
+    std::unique_ptr<Index> m_index;
+};
+
 // A scope in which every private-profile read and write of one file, from any thread,
 // works on a copy in memory; Commit() writes the copy once, atomically. A writer that
 // builds a whole file starts from an empty copy, so that no key of an old file

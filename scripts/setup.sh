@@ -11,6 +11,8 @@ packages=(
   locales python3 python3-scipy libxml2-utils desktop-file-utils
   util-linux fonts-dejavu-core fonts-liberation
 )
+# Packages a caller needs beyond these (scripts/fuzz.sh: clang and its fuzzer runtime).
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,8 +23,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=""
   [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
   echo "Installing: ${missing[*]}"
-  $sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  $sudo_cmd env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  $sudo_cmd flock /tmp/apt.lock env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $sudo_cmd flock /tmp/apt.lock env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # A comma-decimal locale for the tests that check number formatting is locale-proof.

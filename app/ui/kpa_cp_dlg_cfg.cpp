@@ -84,9 +84,6 @@ void CKPA_CPDlg::LoadCoefficientCfg(int chip)
     if (path.empty())
         return;
     SetProgressNow(0);
-    ReplayOptions options = UnpacedChipReplay(chip);
-    options.progress = ReplayOptions::Progress::Lines;
-    options.sizeLowByte = true;
     CGuiReplayHost host(*this);
-    KeepCfgWords(ReplayStatusSections(path, options, host), chip);
+    KeepCfgWords(ReplayStatusSections(path, CoefficientCfgReplayOptions(chip), host), chip);
 }

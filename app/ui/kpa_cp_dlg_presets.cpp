@@ -184,18 +184,8 @@ int CKPA_CPDlg::LoadPresetSlot(int chip, uint8_t slot, const std::string& path)
     FilterPreset& part = g_PresetSlots[slot].Part(chip);
     part = FilterPreset{};
     // Only this chip's named sections replay, each line as a one-byte line.
-    ReplayOptions options = UnpacedChipReplay(chip);
-    options.progress = ReplayOptions::Progress::None;
-    options.oneByteLines = true;
-    options.replays = [&part, chip](const std::string& name) {
-        bool drc = false;
-        const bool replayed = IsPresetSection(chip, name, &drc);
-        if (drc)
-            part.drc = 1;
-        return replayed;
-    };
     CPresetReplayHost host(*this, part);
-    ReplayStatusSections(path, options, host);
+    ReplayStatusSections(path, PresetReplayOptions(chip, part), host);
     const int count = host.Count();
     SetProgressNow(count * 100 / (count + 2));
 

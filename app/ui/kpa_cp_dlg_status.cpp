@@ -200,10 +200,8 @@ void CKPA_CPDlg::SetProgressFromWorker(int percent)
 
 void CKPA_CPDlg::ApplyFileHeader(const StatusHeader& header)
 {
-    const char first = header.twoChipMode.empty() ? '\0' : header.twoChipMode[0];
-    const int current = g_TwoChipMode.load();
-    if ((first == '1' && current == 0) || (first == '0' && current == 1)) {
-        const int twoChip = first == '1' ? 1 : 0;
+    if (const std::optional<int> switched = TwoChipModeSwitch(header.twoChipMode, g_TwoChipMode.load())) {
+        const int twoChip = *switched;
         g_TwoChipMode = twoChip;
         RunOnGuiThread([this, twoChip] {
             CKpaPage* mainPage = Page(PageId::Main);

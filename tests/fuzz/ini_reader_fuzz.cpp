@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the INI reader as a file, and checks that a key written
-// into any file reads back as written.
+// Feeds arbitrary bytes to the INI reader as a file, checks that the file parsed
+// once answers as the reader of one key does, and that a key written into any
+// file reads back as written.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,11 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string_view first = file.substr(0, firstEnd);
     std::string_view rest = firstEnd == std::string_view::npos ? std::string_view() : file.substr(firstEnd + 1);
     std::string_view second = rest.substr(0, rest.find_first_of("\r\n"));
+    // The file read once answers every question as the reader of one key does.
+    const CProfileText parsed(file);
     for (size_t bufferSize : {size_t{0}, size_t{1}, size_t{7}, kProfileBufferSize}) {
         std::string value = GetProfileStringFromText(file, first, second, "def ", bufferSize);
         if (bufferSize > 0 && value.size() > 4 * (bufferSize - 1))
             abort();
-        GetProfileStringFromText(file, "Information", "NumberOfSection", "00", bufferSize);
+        if (parsed.Get(first, second, "def ", bufferSize) != value)
+            abort();
+        if (parsed.Get("Information", "NumberOfSection", "00", bufferSize) !=
+            GetProfileStringFromText(file, "Information", "NumberOfSection", "00", bufferSize))
+            abort();
     }
 
     // The value has a character outside the BMP, so a UTF-16LE file needs a surrogate

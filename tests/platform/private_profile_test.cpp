@@ -255,9 +255,24 @@ TEST(PrivateProfileRead, Cases)
          "\xC3\xA9\xF0\x9F\x94\x8A"},
         {"a BOM and one byte", "\xFF\xFE[", "S", "k", "d", 5000, "d"},
     };
-    for (const ReadCase& c : kCases)
+    for (const ReadCase& c : kCases) {
         EXPECT_EQ(GetProfileStringFromText(c.file, c.section, c.key, c.defaultValue, c.bufferSize), c.expected)
             << c.name;
+        // The file parsed once gives the same answers.
+        EXPECT_EQ(CProfileText(c.file).Get(c.section, c.key, c.defaultValue, c.bufferSize), c.expected)
+            << "parsed once: " << c.name;
+    }
+}
+
+TEST(PrivateProfileRead, FileParsedOnceAnswersEveryQuestion)
+{
+    const CProfileText text("[S]\r\nk=1\r\nK=2\r\n[T]\r\nk=t\r\n[s]\r\nk=3\r\nj=4\r\n[ t ]\r\nj=5\r\n");
+    EXPECT_EQ(text.Get("s", " K", "d"), "1");
+    EXPECT_EQ(text.Get("S", "j", "d"), "d");
+    EXPECT_EQ(text.Get("t", "k", "d"), "t");
+    EXPECT_EQ(text.Get("T", "j", "d "), "d");
+    EXPECT_EQ(text.Get("U", "k", "none"), "none");
+    EXPECT_EQ(text.Get("T", "k", "d", 1), "");
 }
 
 TEST(PrivateProfileRead, FileReadsLikeText)
