@@ -124,6 +124,14 @@ private:
                     return;
                 item = std::move(m_queue.front());
                 m_queue.pop_front();
+                // The wake-up that brought us here was for everything queued. If
+                // this item's handler waits in a nested loop (a modal box, the GUI's
+                // wait for a frame whose owner hands its log line over), that loop
+                // must be woken for the items behind it, or they wait for ever.
+                if (!m_queue.empty()) {
+                    const uint64_t one = 1;
+                    (void)!write(m_fd, &one, sizeof one);
+                }
             }
             int64_t result = 0;
             if (item.work)

@@ -99,6 +99,43 @@ TEST(MessageHub, WorkerSendBlocksUntilHandledAndKeepsOrderWithPosts)
     EXPECT_EQ(target.seen[3], 0xFFFFu);
 }
 
+// A handler that waits in a nested loop (a modal box, the GUI's wait for a frame
+// a worker holds while that worker hands its log line over) must still see the
+// hand-offs queued behind its own message delivered, or both wait for ever.
+TEST(MessageHub, AHandlerWaitingInANestedLoopStillGetsTheSendsQueuedBehindIt)
+{
+    class WaitingTarget : public CMessageTarget {
+    public:
+        int64_t OnKpaMessage(const KpaMessage& msg) override
+        {
+            if (msg.message == WM_KPA_MAIN_COMMAND) {
+                QElapsedTimer t;
+                t.start();
+                while (!logged && t.elapsed() < 1000)
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                handledInside = logged.load();
+                return 1;
+            }
+            logged = true;
+            return msg.wParam * 3;
+        }
+        std::atomic<bool> logged{false};
+        bool handledInside = false;
+    };
+    WaitingTarget target;
+    // Both are queued before the GUI thread looks: the posted message first, the
+    // worker's send behind it.
+    ASSERT_TRUE(PostKpaMessage(&target, WM_KPA_MAIN_COMMAND));
+    std::atomic<int64_t> workerResult{0};
+    std::thread worker([&] { workerResult = SendKpaMessage(&target, WM_KPA_REGISTER_LOG, 7); });
+    while (target.QueuedCount() < 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    PumpUntil([&] { return workerResult.load() != 0; });
+    worker.join();
+    EXPECT_TRUE(target.handledInside) << "the worker's send waited until the posted message's handler returned";
+    EXPECT_EQ(workerResult.load(), 21);
+}
+
 TEST(MessageHub, SenderIsReleasedWhenTheTargetGoesAwayUnhandled)
 {
     auto* target = new RecordingTarget;

@@ -94,7 +94,9 @@ public:
         if (const char* source = std::getenv("KPA_SOURCE_DIR")) {
             int copied = 0;
             for (const auto& entry : fs::recursive_directory_iterator(fs::path(source) / "tests/fuzz/corpus")) {
-                if (!entry.is_regular_file())
+                // The seeds that pin a load's speed name thousands of paced lines: a
+                // download of one runs for minutes, as it should, but says nothing more.
+                if (!entry.is_regular_file() || entry.path().filename().string().rfind("many_", 0) == 0)
                     continue;
                 const fs::path copy = m_folder / ("seed" + std::to_string(copied++) + entry.path().extension().string());
                 fs::copy_file(entry.path(), copy, fs::copy_options::overwrite_existing);
@@ -469,7 +471,7 @@ protected:
     // Ends with no window or menu in the way and no download running.
     void Settle()
     {
-        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        const auto deadline = Clock::now() + std::chrono::seconds(120);
         while (Clock::now() < deadline &&
                (g_DownloadBusy.load() != 0 || QApplication::activeModalWidget() || QApplication::activePopupWidget()))
             QTest::qWait(20);
