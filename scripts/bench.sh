@@ -10,8 +10,9 @@ runs="${1:-5}"
 [ "$runs" = "--short" ] && runs=1
 case "$runs" in ''|*[!0-9]*) echo "usage: $0 [runs|--short]" >&2; exit 2 ;; esac
 
-dir="$here/build-normal"
-cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+source "$here/scripts/build_kind.sh"
+configure_kind normal
+dir="$build_dir"
 targets=()
 for src in "$here"/bench/*_bench.cpp; do
   name="$(basename "$src" .cpp)"

@@ -7,8 +7,9 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/scripts/setup.sh"
 seconds="${1:-1800}"
-dir="$here/build-address"
-cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKPA_SANITIZE=address >/dev/null
+source "$here/scripts/build_kind.sh"
+configure_kind address
+dir="$build_dir"
 cmake --build "$dir" -j "$(nproc)" --target test_random_input_gui
 env QT_QPA_PLATFORM=offscreen KPA_SOURCE_DIR="$here" ASAN_OPTIONS=detect_leaks=1 \
   UBSAN_OPTIONS="print_stacktrace=1 halt_on_error=1" KPA_RANDOM_INPUT_SECONDS="$seconds" \

@@ -16,6 +16,7 @@
 # KPA_SOAK_REPEAT (10).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+source "$here/scripts/build_kind.sh"
 
 kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(normal address)
@@ -24,11 +25,9 @@ kills="${KPA_SOAK_KILLS:-200}"
 repeat="${KPA_SOAK_REPEAT:-10}"
 
 for kind in "${kinds[@]}"; do
-  dir="$here/build-$kind"
-  san=""
-  [ "$kind" != "normal" ] && san="$kind"
   echo "== $kind build"
-  cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKPA_SANITIZE="$san" >/dev/null
+  configure_kind "$kind"
+  dir="$build_dir"
   cmake --build "$dir" -j "$(nproc)" --target test_soak_gui
   run=(env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 "$dir/tests/test_soak_gui")
   case "$kind" in

@@ -4,17 +4,16 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/scripts/setup.sh"
+source "$here/scripts/build_kind.sh"
 
 kinds=("$@")
 [ ${#kinds[@]} -eq 0 ] && kinds=(normal address thread)
 jobs="$(nproc)"
 
 for kind in "${kinds[@]}"; do
-  dir="$here/build-$kind"
-  san=""
-  [ "$kind" != "normal" ] && san="$kind"
   echo "== $kind build"
-  cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKPA_SANITIZE="$san" >/dev/null
+  configure_kind "$kind"
+  dir="$build_dir"
   cmake --build "$dir" -j "$jobs"
   echo "== $kind tests"
   # TSan needs the address space layout it expects; setarch -R keeps it stable.

@@ -30,6 +30,7 @@
 #include "platform/ui/qt_message_hub.h"
 #include "res/drc_template.h"
 #include "res/filter_design_template.h"
+#include "res/main_window_ids.h"
 #include "res/output_template.h"
 #include "res/qmf_template.h"
 #include "res/register_map_template.h"
@@ -344,10 +345,10 @@ TEST_P(BankFrames, TheFlowAndTheWorkerKeepTheirFramesWhole)
 }
 
 // The main window's hidden preset controls of slot 1, chip 1.
-constexpr int kIncludeDrc = 1345;
-constexpr int kSavePreset = 1023;
-constexpr int kLoadPreset = 1025;
-constexpr int kDownPreset = 1031;
+constexpr int kIncludeDrc = main_window_ids::kIncludeDrc;
+constexpr int kSavePreset = main_window_ids::kSaveSlot1;
+constexpr int kLoadPreset = main_window_ids::kLoadSlot1;
+constexpr int kDownPreset = main_window_ids::kDownSlot1;
 
 void ShowFilterDesign(BankFrames& t)
 {

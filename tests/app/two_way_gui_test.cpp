@@ -21,18 +21,17 @@
 #include "res/drc_template.h"
 #include "res/input_template.h"
 #include "res/main_page_template.h"
+#include "res/main_window_ids.h"
 #include "state/shared_state.h"
 #include "tests/files/status_test_support.h"
 #include "tests/support/qt_main_window_fixture.h"
 
 namespace {
 
-// The main window's controls (res/main_window_template.h, whose table's name the
-// fixture uses for the main window itself).
-constexpr int kSaveStatus = 1011;
-constexpr int kLoadStatus = 1012;
-constexpr int kShowTwoWay = 1035;
-constexpr int kTwoWaySave = 1037;
+using main_window_ids::kLoadStatus;
+using main_window_ids::kSaveStatus;
+using main_window_ids::kShowTwoWay;
+using main_window_ids::kTwoWaySave;
 
 class TwoWayView : public MainWindowFixture {
 protected:

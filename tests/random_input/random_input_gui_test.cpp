@@ -42,6 +42,7 @@
 #include "platform/ui/qt_file_dialog.h"
 #include "platform/ui/qt_message_box.h"
 #include "res/main_page_template.h"
+#include "res/main_window_ids.h"
 #include "state/shared_state.h"
 #include "tests/support/qt_main_window_fixture.h"
 
@@ -525,10 +526,11 @@ TEST_F(RandomInput, TheProgramOutlivesARandomUser)
         g_OnBoardMode = 0;
         Bridge().Open();
     }
-    TypeInto(kMainWindowControls, 1001, "54");
-    TypeInto(kMainWindowControls, 1002, "0c");
-    TypeInto(kMainWindowControls, 1003, "5a");
-    Bridge().ExpectPackets([&] { Press(kMainWindowControls, 1003, Qt::Key_Return); }, {{0x8D, 0x03, 0x54, 0x0C, 0x5A}});
+    TypeInto(kMainWindowControls, main_window_ids::kSlaveAddress, "54");
+    TypeInto(kMainWindowControls, main_window_ids::kManualAddress, "0c");
+    TypeInto(kMainWindowControls, main_window_ids::kManualData, "5a");
+    Bridge().ExpectPackets([&] { Press(kMainWindowControls, main_window_ids::kManualData, Qt::Key_Return); },
+                           {{0x8D, 0x03, 0x54, 0x0C, 0x5A}});
 }
 
 }  // namespace

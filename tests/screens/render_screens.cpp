@@ -35,6 +35,7 @@
 #include "pages/ui/register_map_dlg.h"
 #include "res/drc_template.h"
 #include "res/main_page_template.h"
+#include "res/main_window_ids.h"
 #include "res/qmf_template.h"
 #include "res/register_map_template.h"
 #include "res/setport_template.h"
@@ -45,13 +46,11 @@ namespace {
 
 using namespace filter_test;
 
-// The main window's own controls (its template's table shares its name with the
-// fixture's page id for them, so the ids are spelled here).
-constexpr int kManualAddress = 1002;
-constexpr int kManualData = 1003;
-constexpr int kShowLog = 1010;
-constexpr int kSendManual = 1019;
-constexpr int kShowTwoWay = 1035;
+using main_window_ids::kManualAddress;
+using main_window_ids::kManualData;
+using main_window_ids::kSendManual;
+using main_window_ids::kShowLog;
+using main_window_ids::kShowTwoWay;
 
 // One band as a user enters it on a Filter Design page.
 struct BandEntry {

@@ -21,6 +21,7 @@
 #include "link/register_images.h"
 #include "link/ui/log_dlg.h"
 #include "res/log_template.h"
+#include "res/main_window_ids.h"
 #include "state/shared_state.h"
 #include "tests/soak/child_process.h"
 #include "tests/support/qt_main_window_fixture.h"
@@ -43,7 +44,7 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace {
 
-constexpr int kSaveStatusButton = 1011;
+constexpr int kSaveStatusButton = main_window_ids::kSaveStatus;
 constexpr uint8_t kBankRegister = 0x7E;
 constexpr char kNoThreadCache[] = "glibc.malloc.tcache_count=0";
 

@@ -19,6 +19,7 @@
 #include "link/device_manager.h"
 #include "link/register_images.h"
 #include "pages/ui/output_dlg.h"
+#include "res/main_window_ids.h"
 #include "res/output_template.h"
 #include "res/register_map_template.h"
 #include "state/shared_state.h"
@@ -29,9 +30,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kSaveStatusButton = 1011;
+constexpr int kSaveStatusButton = main_window_ids::kSaveStatus;
 constexpr int kConnectBox = CManualAccess::kConnect;
-constexpr int kReadByteRegisters = 1000;
+constexpr int kReadByteRegisters = register_map_ids::kReadBytes;
 // Only bounds for a broken build.
 constexpr int kBoundMs = 20000;
 
